@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "numbers/numlett.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace numbers {
+
+void Amount::throwWholeOutOfRange(std::int64_t whole)
+{
+    throw std::out_of_range("Amount::fromWhole: " + std::to_string(whole) +
+                            " does not fit a four-place fixed-point amount");
+}
+
+SubscriptOutOfRange::SubscriptOutOfRange(int index)
+    : std::out_of_range("numlett: subscript out of range (NumberWords[" +
+                        std::to_string(index) + "])"),
+      m_index(index)
+{
+}
+
+namespace {
+
+// A word padded to a fixed size, so that appending it is one fixed-size copy.
+template <std::size_t N>
+struct Padded
+{
+    char text[N] = {};
+    std::size_t size = 0;
+};
+using Piece = Padded<16>;
+
+constexpr Piece piece(std::string_view s)
+{
+    Piece p;
+    std::copy_n(s.begin(), std::min(s.size(), sizeof(p.text)), p.text);
+    p.size = s.size();
+    return p;
+}
+
+constexpr auto paddedWords = [] {
+    std::array<Piece, NumberWords.size()> t{};
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = piece(NumberWords[i]);
+    return t;
+}();
+static_assert(std::all_of(NumberWords.begin(), NumberWords.end(),
+                          [](std::string_view w) { return w.size() < sizeof(Piece::text); }));
+
+constexpr Piece cento = piece("cento");
+constexpr Piece mille = piece("mille");
+constexpr Piece mila = piece("mila");
+constexpr Piece unmilione = piece("unmilione");
+constexpr Piece milioni = piece("milioni");
+constexpr Piece unmiliardo = piece("unmiliardo");
+constexpr Piece miliardi = piece("miliardi");
+constexpr Piece eAcute = piece("\xc3\xa9"); // é in UTF-8
+
+// The words are assembled in a fixed buffer so that a call allocates at most
+// once, for the returned string. The longest text any amount can reach (a
+// billions group of up to 2799 followed by three full groups) is far shorter.
+class Words
+{
+public:
+    template <std::size_t N>
+    constexpr void append(const Padded<N> &p)
+    {
+        if (m_len + N > sizeof(m_buf)) [[unlikely]]
+            throw std::length_error("numlett: text too long");
+        std::copy_n(p.text, N, m_buf + m_len);
+        m_len += p.size;
+    }
+    constexpr void dropLast(std::size_t n) { m_len = n > m_len ? 0 : m_len - n; }
+    constexpr void clear() { m_len = 0; }
+    constexpr std::string_view view() const { return {m_buf, m_len}; }
+
+private:
+    char m_buf[256]; // left uninitialised: only what append wrote is read
+    std::size_t m_len = 0;
+};
+
+[[noreturn, gnu::noinline, gnu::cold]] void outOfRange(std::int64_t index)
+{
+    throw SubscriptOutOfRange(static_cast<int>(std::clamp<std::int64_t>(
+        index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+constexpr const Piece &word(std::int64_t index)
+{
+    if (index < 0 || index > 28) [[unlikely]]
+        outOfRange(index);
+    return paddedWords[static_cast<std::size_t>(index)];
+}
+
+// Appends the words of one group g (1..999 in the normal range; larger billions
+// groups reach the table through their hundreds digit).
+constexpr void appendGroup(Words &out, std::int64_t g)
+{
+    std::int64_t r = g;
+    if (r > 99) {
+        const std::int64_t h = r / 100;
+        r -= 100 * h;
+        if (h != 1)
+            out.append(word(h + 1));
+        out.append(cento);
+    }
+    if (r <= 20) {
+        out.append(word(r + 1));
+        return;
+    }
+    const std::int64_t t = r / 10;
+    out.append(word(t + 19));
+    r -= 10 * t;
+    // The tens word loses its final vowel before "uno" and "otto": ventuno, trentotto.
+    if (r == 1 || r == 8)
+        out.dropLast(1);
+    out.append(word(r + 1));
+}
+
+// The words of every group below one thousand, worked out by appendGroup while
+// compiling: its lookups cannot leave the table there, and at run time a group
+// costs one copy instead of a chain of branches.
+using GroupText = Padded<32>;
+constexpr auto groupWords = [] {
+    std::array<GroupText, 1000> t{};
+    for (std::int64_t g = 1; g < 1000; ++g) {
+        Words w;
+        appendGroup(w, g);
+        const std::string_view v = w.view();
+        std::copy_n(v.begin(), std::min(v.size(), sizeof(GroupText::text)),
+                    t[static_cast<std::size_t>(g)].text);
+        t[static_cast<std::size_t>(g)].size = v.size();
+    }
+    return t;
+}();
+static_assert(std::all_of(groupWords.begin(), groupWords.end(),
+                          [](const GroupText &t) { return t.size < sizeof(t.text); }));
+
+void appendAnyGroup(Words &out, std::int64_t g)
+{
+    if (g < 1000)
+        out.append(groupWords[static_cast<std::size_t>(g)]);
+    else
+        appendGroup(out, g);
+}
+
+constexpr std::int64_t powersOfThousand[] = {1, 1000, 1000000, 1000000000};
+constexpr double powersOfThousandD[] = {1.0, 1e3, 1e6, 1e9};
+
+// The group is floor(amount / 1000^n), the amount converted to a double and
+// divided as a double; only its sign matters when it is not positive. The two
+// roundings of that division (three above 2^53) move the quotient by less than
+// 2^-51 × (quotient + 1), so exact integer division gives the same group, much
+// faster, whenever the remainder keeps that far from both ends of the divisor;
+// below 2^50 it always does. Elsewhere the double arithmetic itself decides.
+template <int n>
+std::int64_t groupOf(std::int64_t scaled)
+{
+    if (scaled <= 0)
+        return 0;
+    // A constant divisor: the compiler turns the division into a multiplication.
+    constexpr std::int64_t divisor = powersOfThousand[n] * Amount::Scale;
+    constexpr std::int64_t exactBelow = std::int64_t(1) << 50;
+    if (scaled < divisor)
+        return 0;
+    const std::int64_t q = scaled / divisor;
+    if (scaled < exactBelow)
+        return q;
+    const std::int64_t r = scaled - q * divisor;
+    const std::int64_t margin = (scaled >> 51) + (divisor >> 51) + 2;
+    if (r >= margin && divisor - r >= margin)
+        return q;
+    const double g =
+        std::floor(static_cast<double>(scaled) / double(Amount::Scale) / powersOfThousandD[n]);
+    // scaled < 2^63 keeps g below 10^6: the conversion is exact.
+    return static_cast<std::int64_t>(g);
+}
+
+// One group, from billions (n = 3) down to units (n = 0): its words, its group
+// word, and the amount written back without it.
+template <int n>
+void groupStep(Words &out, Amount &numer)
+{
+    const std::int64_t g = groupOf<n>(numer.scaled());
+    if (g <= 0)
+        return;
+    appendAnyGroup(out, g);
+    if constexpr (n == 3) {
+        if (g == 1) {
+            out.clear();
+            out.append(unmiliardo);
+        } else {
+            out.append(miliardi);
+        }
+    } else if constexpr (n == 2) {
+        if (g == 1) {
+            out.dropLast(3);
+            out.append(unmilione);
+        } else {
+            out.append(milioni);
+        }
+    } else if constexpr (n == 1) {
+        if (g == 1) {
+            out.dropLast(3);
+            out.append(mille);
+        } else {
+            out.append(mila);
+        }
+    }
+    // Billions groups of 2800 and more have thrown above, so this is exact.
+    numer = Amount::fromScaled(numer.scaled() - g * powersOfThousand[n] * Amount::Scale);
+}
+
+} // namespace
+
+std::string numlett(Amount &numer)
+{
+    Words out;
+    groupStep<3>(out, numer);
+    groupStep<2>(out, numer);
+    groupStep<1>(out, numer);
+    groupStep<0>(out, numer);
+
+    // A compound ending in three carries the accent: ventitré, centotré, milletré.
+    if (const std::string_view text = out.view(); text.size() > 3 && text.ends_with("tre")) {
+        out.dropLast(1);
+        out.append(eAcute);
+    }
+    return std::string(out.view());
+}
+
+} // namespace numbers

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace numbers {
+
+// A signed fixed-point amount with four decimal places, stored as amount × 10,000.
+class Amount
+{
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Amount() = default;
+    static constexpr Amount fromScaled(std::int64_t scaled) { return Amount(scaled); }
+    // Throws std::out_of_range when whole × 10,000 does not fit the stored integer.
+    static constexpr Amount fromWhole(std::int64_t whole)
+    {
+        if (whole > MaxWhole || whole < -MaxWhole)
+            throwWholeOutOfRange(whole);
+        return Amount(whole * Scale);
+    }
+    static constexpr std::int64_t MaxWhole = INT64_MAX / Scale;
+
+    constexpr std::int64_t scaled() const { return m_scaled; }
+
+    friend constexpr bool operator==(Amount, Amount) = default;
+
+private:
+    constexpr explicit Amount(std::int64_t scaled) : m_scaled(scaled) {}
+    [[noreturn]] static void throwWholeOutOfRange(std::int64_t whole);
+
+    std::int64_t m_scaled = 0;
+};
+
+// Raised when a lookup in NumberWords falls outside 0..28, which happens for
+// amounts of 2,800,000,000,000 and more.
+class SubscriptOutOfRange : public std::out_of_range
+{
+public:
+    explicit SubscriptOutOfRange(int index);
+
+    int index() const { return m_index; }
+
+private:
+    int m_index;
+};
+
+// Entry 0 is never read; entry 1 (zero units) is empty so that a group ending in
+// zero needs no case of its own. Units u (0..20) are entry u + 1, tens digits
+// t (2..9) entry t + 19, hundreds digits h (2..9) entry h + 1 before "cento".
+inline constexpr std::array<std::string_view, 29> NumberWords = {
+    "",         "",          "uno",      "due",       "tre",         "quattro",
+    "cinque",   "sei",       "sette",    "otto",      "nove",        "dieci",
+    "undici",   "dodici",    "tredici",  "quattordici", "quindici",  "sedici",
+    "diciassette", "diciotto", "diciannove", "venti",  "trenta",     "quaranta",
+    "cinquanta", "sessanta", "settanta", "ottanta",   "novanta",
+};
+
+// Writes the whole part of `numer` out in Italian words as one unbroken word
+// (UTF-8), by groups of three digits: billions, millions, thousands, units.
+// Each group written out is subtracted from `numer`, so on return a positive
+// amount keeps only its fraction; zero and negative amounts are left alone and
+// give the empty text. Throws SubscriptOutOfRange, with `numer` untouched, from
+// 2,800,000,000,000 on.
+std::string numlett(Amount &numer);
+
+} // namespace numbers
