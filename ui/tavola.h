@@ -34,14 +34,14 @@ class TavolaHandlers
 public:
     virtual ~TavolaHandlers() = default;
 
-    virtual void Form_Activate() = 0;                // first activation after creation only
-    virtual void Form_Click() = 0;                   // click on bare window surface
-    virtual void Form_Resize() = 0;                  // size or window state changed
+    virtual void Form_Activate() = 0; // first activation after creation only
+    virtual void Form_Click() = 0;    // click on bare window surface
+    virtual void Form_Resize() = 0;   // size or window state changed
     virtual void Command3_Click() = 0;
     virtual void cmdNext_Click() = 0;
     virtual void cmdExit_Click() = 0;
     virtual void Text3_KeyPress(qint16 &KeyAscii) = 0; // before Text3 takes the key; 0 cancels it
-    virtual void Next_Click() = 0;                   // menu command "Nuovo gioco"
+    virtual void Next_Click() = 0;                     // menu command "Nuovo gioco"
 };
 
 class Tavola : public QMainWindow
@@ -91,9 +91,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void createControls();
+    void createMenus();
+
     TavolaHandlers &m_handlers;
     QWidget *m_surface = nullptr; // the client area the design is measured from
     bool m_activated = false;
+    bool m_surfacePressed = false; // a left press began on bare surface
 };
 
 } // namespace ui

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/label.h"
+
+#include <QEvent>
+
+namespace ui {
+
+Label::Label(const QRect &designed, QWidget *parent) : QLabel(parent), m_designed(designed)
+{
+    setAutoFillBackground(true);
+    // A label is part of the surface for the eye only: a click on it is not a
+    // click on the window.
+    setAttribute(Qt::WA_NoMousePropagation);
+    setGeometry(m_designed);
+}
+
+void Label::setText(const QString &text)
+{
+    QLabel::setText(text);
+    fit();
+}
+
+QColor Label::foreColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor Label::backColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void Label::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fit();
+}
+
+void Label::fit()
+{
+    setGeometry(QRect(m_designed.topLeft(), m_designed.size().expandedTo(sizeHint())));
+}
+
+} // namespace ui
