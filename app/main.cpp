@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/balloonagent.h"
+#include "game/clock.h"
+#include "game/dialogs.h"
+#include "game/game.h"
+#include "game/numberdraw.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("contalesto"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Contalesto"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+
+    game::QtDialogs dialogs;
+    game::SystemClock clock;
+    game::ClockSeededDraw draw;
+    int status = 0;
+    game::Game contalesto({dialogs, clock, draw,
+                           [](QWidget *window) { return new character::BalloonAgent(window); },
+                           [&status](int code) {
+                               status = code;
+                               QCoreApplication::exit(code);
+                           }});
+    if (!contalesto.start())
+        return status;
+    return QApplication::exec();
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "game/clock.h"
+#include "game/numberdraw.h"
+
+#include <QList>
+
+namespace testsupport {
+
+class FixedClock : public game::Clock
+{
+public:
+    QDateTime time = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    QDateTime now() const override { return time; }
+};
+
+// Draws the numbers of `next` in order, then 42 forever.
+class ScriptedDraw : public game::NumberDraw
+{
+public:
+    QList<int> next;
+    int draws = 0;
+    int draw() override
+    {
+        ++draws;
+        return next.isEmpty() ? 42 : next.takeFirst();
+    }
+};
+
+} // namespace testsupport

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/scripteddialogs.h"
+
+namespace testsupport {
+
+QVariant ScriptedDialogs::next()
+{
+    if (whileOpen) {
+        auto run = std::move(whileOpen);
+        whileOpen = nullptr;
+        run();
+    }
+    return script.isEmpty() ? QVariant() : script.takeFirst();
+}
+
+int ScriptedDialogs::MsgBox(const QString &prompt, int style, const QString &title)
+{
+    shown.append({QStringLiteral("MsgBox"), prompt, title, style, {}});
+    const QVariant answer = next();
+    if (answer.isValid())
+        return answer.toInt();
+    if ((style & 0x7) == YesNo)
+        return (style & DefaultButton2) ? No : Yes;
+    return Ok;
+}
+
+QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title,
+                                  const QString &defaultText)
+{
+    shown.append({QStringLiteral("InputBox"), prompt, title, 0, defaultText});
+    const QVariant answer = next();
+    return answer.isValid() ? answer.toString() : defaultText;
+}
+
+} // namespace testsupport
