@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/game.h"
+
+#include "game/clock.h"
+#include "game/dialogs.h"
+#include "game/numberdraw.h"
+#include "game/timetext.h"
+#include "ui/label.h"
+#include "ui/picturebutton.h"
+#include "ui/wordsbox.h"
+
+#include <QLineEdit>
+#include <QLoggingCategory>
+
+namespace game {
+
+Q_LOGGING_CATEGORY(lcGame, "contalesto.game")
+
+namespace {
+
+const QString RightVerdict = QStringLiteral("Esatto, è incredibile!!!");
+const QString WrongVerdict = QStringLiteral("Sbagliato!! ");
+
+QString score(qint16 count)
+{
+    return QString::number(count);
+}
+
+numbers::Amount amountOf(const QString &digits)
+{
+    bool ok = false;
+    const qlonglong v = digits.toLongLong(&ok);
+    if (!ok || v > numbers::Amount::MaxWhole || v < -numbers::Amount::MaxWhole)
+        return numbers::Amount{};
+    return numbers::Amount::fromWhole(v);
+}
+
+struct Milestone
+{
+    int correct;
+    const char *animation;
+    const char *phrase;
+};
+
+constexpr Milestone milestones[] = {
+    {2, "congratulate_2", "Sei grande"},
+    {5, "congratulate", "Sei grande"},
+    {10, "wave", "Sei veramente ok"},
+};
+
+} // namespace
+
+Game::Game(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+{
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &Game::ClockTick);
+}
+
+Game::~Game()
+{
+    m_clock.stop();
+    closeWindow();
+}
+
+bool Game::start()
+{
+    return openWindow();
+}
+
+bool Game::openWindow()
+{
+    auto *w = new ui::Tavola(*this);
+    m_window = w;
+    m_services.dialogs.setWindow(w);
+    m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
+    try {
+        Form_Load();
+    } catch (const character::CharacterError &e) {
+        // Without the tutor there is no game: say why, in Italian, and stop.
+        qCCritical(lcGame) << e.what();
+        ask([&] { return m_services.dialogs.MsgBox(e.message(), Dialogs::Critical, {}); });
+        closeWindow();
+        m_ended = true;
+        m_services.exit(1);
+        return false;
+    }
+    m_clock.start();
+    w->showMaximized();
+    return true;
+}
+
+void Game::closeWindow()
+{
+    // The character goes first, so that it stops speaking now, not whenever the
+    // window's deferred deletion comes round.
+    delete m_agent;
+    if (m_window) {
+        m_services.dialogs.setWindow(nullptr);
+        m_window->hide();
+        m_window->deleteLater();
+        m_window = nullptr;
+    }
+}
+
+character::Character &Game::merlin()
+{
+    if (!m_agent)
+        throw character::CharacterError(
+            QStringLiteral("Il controllo del personaggio non è disponibile."));
+    return m_agent->Characters().Item(CharacterName);
+}
+
+int Game::ask(const std::function<int()> &box)
+{
+    ++m_openBoxes;
+    struct Closed
+    {
+        int &count;
+        ~Closed() { --count; }
+    } closed{m_openBoxes};
+    return box();
+}
+
+void Game::Form_Load()
+{
+    m_state.EndTime = QString();
+    m_state.CorrectCount = 0;
+    m_state.WrongCount = 0;
+    if (!m_agent)
+        throw character::CharacterError(
+            QStringLiteral("Il controllo del personaggio non è disponibile."));
+    m_agent->Characters().Load(CharacterName, CharacterPath);
+    character::Character &c = merlin();
+    c.Show();
+    c.MoveTo(250, 175);
+    c.Play(QStringLiteral("Announce"));
+    c.setHeight(205);
+    c.Speak(Introduction);
+}
+
+void Game::Form_Activate()
+{
+    if (m_ended)
+        return;
+    cmdNext_Click();
+    m_state.WrongCount = 0;
+    m_state.CorrectCount = 0;
+}
+
+void Game::Command3_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    ui::Tavola &w = *m_window;
+    if (w.Text3->text() == w.Text1->text()) {
+        w.lblMessage->setForeColor(QColor(0, 0, 255));
+        w.lblMessage->setText(RightVerdict);
+    } else {
+        w.lblMessage->setForeColor(QColor(255, 0, 0));
+        w.lblMessage->setText(WrongVerdict + w.Text2->text());
+        w.lblScore1->setText(score(m_state.WrongCount));
+        w.cmdNext->setEnabled(true);
+        w.cmdNext->setFocus();
+    }
+    w.lblScore->setText(score(m_state.CorrectCount));
+    w.cmdNext->setEnabled(true);
+    w.cmdNext->setFocus();
+    w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+    w.cmdNext->setEnabled(true);
+    w.cmdNext->setFocus();
+}
+
+void Game::cmdNext_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    QPointer<ui::Tavola> w = m_window;
+    Command3_Click();
+    w->Text2->setText(QString());
+    w->lblMessage->setText(QString());
+    w->Text1->setText(QString::number(m_services.numbers.draw()));
+    numbers::Amount amount = amountOf(w->Text1->text());
+    const QString words = numlett(amount);
+    if (!w) // the window went while the box for a drawn 0 was open
+        return;
+    w->Text2->setText(words);
+
+    try {
+        character::Character &c = merlin();
+        c.Show();
+        c.MoveTo(250, 175);
+        c.Play(QStringLiteral("Greet"));
+        c.Speak(w->Text2->text());
+        const int correct = w->lblScore->text().toInt();
+        for (const Milestone &m : milestones) {
+            if (correct == m.correct) {
+                c.Play(QString::fromLatin1(m.animation));
+                c.Speak(QString::fromLatin1(m.phrase));
+            }
+        }
+    } catch (const character::CharacterError &e) {
+        // The exercise still works without the tutor's voice.
+        qCWarning(lcGame) << e.what();
+    }
+
+    w->Text3->setText(QString());
+    w->Text3->setFocus();
+    w->setBackColor(QColor(tint(m_state.CorrectCount, m_state.WrongCount)));
+}
+
+QString Game::numlett(numbers::Amount &numer)
+{
+    if (numer.scaled() == 0)
+        ask([&] {
+            return m_services.dialogs.MsgBox(QStringLiteral("inserisci numero"), Dialogs::OkOnly,
+                                             {});
+        });
+    return QString::fromStdString(numbers::numlett(numer));
+}
+
+void Game::Text3_KeyPress(qint16 &KeyAscii)
+{
+    if (m_ended || !m_window || KeyAscii != 13)
+        return;
+    ui::Tavola &w = *m_window;
+    w.cmdNext->setFocus();
+    if (w.Text3->text() == w.Text1->text()) {
+        m_state.CorrectCount = saturatingIncrement(m_state.CorrectCount);
+        w.lblMessage->setForeColor(QColor(255, 255, 0));
+        w.lblMessage->setText(RightVerdict);
+    } else {
+        m_state.WrongCount = saturatingIncrement(m_state.WrongCount);
+        w.lblMessage->setForeColor(QColor(255, 0, 0));
+        w.lblMessage->setText(WrongVerdict + w.Text1->text());
+        w.lblScore1->setText(score(m_state.WrongCount));
+        w.lblScore->setText(score(m_state.CorrectCount));
+        w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+    }
+}
+
+void Game::Next_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    const int answer = ask([&] {
+        return m_services.dialogs.MsgBox(QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"),
+                                         Dialogs::YesNo | Dialogs::Question |
+                                             Dialogs::DefaultButton2,
+                                         QStringLiteral("INIZIARE NUOVA GARA"));
+    });
+    if (answer == Dialogs::No || m_ended)
+        return;
+    closeWindow();
+    openWindow();
+}
+
+void Game::cmdExit_Click()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_clock.stop();
+    m_services.exit(0);
+}
+
+void Game::Form_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    const QString entered = [&] {
+        QString text;
+        ask([&] {
+            text = m_services.dialogs.InputBox(QStringLiteral("Immettere l'orario di fine  gioco"),
+                                               QStringLiteral("Il gioco termina alle ore"),
+                                               timetext::toText(m_state.EndTime));
+            return 0;
+        });
+        return text;
+    }();
+    m_state.EndTime = entered;
+    if (entered.isEmpty())
+        return;
+    if (const auto value = timetext::read(entered)) {
+        m_state.EndTime = *value;
+        return;
+    }
+    ask([&] {
+        return m_services.dialogs.MsgBox(QStringLiteral("L'orario immesso non è valido."),
+                                         Dialogs::OkOnly,
+                                         QStringLiteral("Orario di esempio  14.22"));
+    });
+}
+
+void Game::Form_Resize()
+{
+    if (m_ended || !m_window)
+        return;
+    if (m_window->windowState() & Qt::WindowMinimized)
+        m_window->setWindowTitle(QStringLiteral("Contalestone"));
+}
+
+void Game::ClockTick()
+{
+    // Never inside itself, nor under any box of ours: a second notice must not
+    // stack on the first, and a new game must not pull the window away from
+    // under an open box.
+    if (m_ended || !m_window || m_openBoxes > 0)
+        return;
+    const QTime now = m_services.clock.now().time();
+    const QString nowText = timetext::timeOfDay(now);
+    if (m_window->lblTime->text() == nowText)
+        return;
+
+    const bool reached = timetext::reached(now, m_state.EndTime);
+    if (reached && !m_state.EndAnnounced) {
+        m_services.dialogs.Beep();
+        ask([&] {
+            return m_services.dialogs.MsgBox(QStringLiteral("Gioco fino alle ") + nowText,
+                                             Dialogs::OkOnly, QStringLiteral("Fine"));
+        });
+        Next_Click();
+        m_state.EndAnnounced = true;
+    } else if (!reached) {
+        m_state.EndAnnounced = false;
+    }
+    if (m_ended || !m_window)
+        return;
+
+    if (m_window->windowState() & Qt::WindowMinimized) {
+        // The caption may not read as a time ("Contalestone"): then it stays.
+        if (const auto shown = timetext::read(m_window->windowTitle())) {
+            if (const auto *t = std::get_if<QTime>(&*shown); t && t->minute() != now.minute())
+                ShowTimeInCaption();
+        }
+    } else {
+        m_window->lblTime->setText(nowText);
+    }
+}
+
+void Game::ShowTimeInCaption()
+{
+    if (m_window)
+        m_window->setWindowTitle(timetext::mediumTime(m_services.clock.now().time()));
+}
+
+} // namespace game

@@ -1,0 +1,501 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/game.h"
+#include "game/timetext.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recordingagent.h"
+#include "tests/support/scripteddialogs.h"
+#include "ui/label.h"
+#include "ui/picturebutton.h"
+#include "ui/tavola.h"
+#include "ui/wordsbox.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using game::Game;
+using testsupport::RecordingAgent;
+
+namespace {
+const QString intro = Game::Introduction;
+}
+
+// The game driven through its real window, with the character, the boxes, the
+// clock and the draw replaced by fakes.
+class TestGame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstExercise();
+    void answers_data();
+    void answers();
+    void oneEnterOneVerdictNextEnterNextExercise();
+    void moveOnWithoutAnswering();
+    void secondEnterInSameExercise();
+    void milestones_data();
+    void milestones();
+    void drawnZero();
+    void quickPressesQueueEveryNumber();
+    void saturation();
+    void newGame_data();
+    void newGame();
+    void endTimeEntries_data();
+    void endTimeEntries();
+    void clockAnnouncesEndOnce();
+    void clockStaysOutOfOpenBoxes();
+    void minimisedCaption();
+    void exitEndsEverything();
+    void failedLoadIsReported();
+
+private:
+    void start();
+    ui::Tavola &w() { return *m_game->window(); }
+    void answer(const QString &text);
+
+    QStringList m_log;
+    testsupport::ScriptedDialogs *m_dialogs = nullptr;
+    testsupport::FixedClock m_clock;
+    testsupport::ScriptedDraw *m_draw = nullptr;
+    Game *m_game = nullptr;
+    QList<int> m_exits;
+};
+
+void TestGame::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("it_IT")));
+}
+
+void TestGame::init()
+{
+    m_log.clear();
+    m_exits.clear();
+    m_dialogs = new testsupport::ScriptedDialogs;
+    m_draw = new testsupport::ScriptedDraw;
+    m_clock.time = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    m_game = new Game({*m_dialogs, m_clock, *m_draw,
+                       [this](QWidget *window) { return new RecordingAgent(m_log, window); },
+                       [this](int status) { m_exits << status; }});
+}
+
+void TestGame::cleanup()
+{
+    delete m_game;
+    delete m_draw;
+    delete m_dialogs;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestGame::start()
+{
+    QVERIFY(m_game->start());
+    QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
+    QTRY_COMPARE(m_draw->draws, 1);
+}
+
+void TestGame::answer(const QString &text)
+{
+    w().Text3->setFocus();
+    w().Text3->setText(QString());
+    QTest::keyClicks(w().Text3, text);
+    QTest::keyClick(w().Text3, Qt::Key_Return);
+}
+
+void TestGame::firstExercise()
+{
+    m_draw->next = {42};
+    start();
+    QCOMPARE(m_log, (QStringList{
+                        QStringLiteral("Load Merlin C:\\WINDOWS\\msagent\\chars\\Merlin.acs"),
+                        QStringLiteral("Show"), QStringLiteral("MoveTo 250 175"),
+                        QStringLiteral("Play Announce"), QStringLiteral("Height 205"),
+                        QStringLiteral("Speak ") + intro, QStringLiteral("Show"),
+                        QStringLiteral("MoveTo 250 175"), QStringLiteral("Play Greet"),
+                        QStringLiteral("Speak quarantadue")}));
+    QCOMPARE(w().Text1->text(), QStringLiteral("42"));
+    QCOMPARE(w().Text2->text(), QStringLiteral("quarantadue"));
+    QCOMPARE(w().Text3->text(), QString());
+    QCOMPARE(w().lblMessage->text(), QString());
+    QCOMPARE(w().lblScore->text(), QStringLiteral("0"));
+    QCOMPARE(w().lblScore1->text(), QStringLiteral("0"));
+    QCOMPARE(w().lblScore2->text(), QStringLiteral("0"));
+    QVERIFY(w().cmdNext->isEnabled());
+    QVERIFY(w().Text3->hasFocus());
+    QCOMPARE(w().backColor(), QColor(20, 125, 25));
+    QCOMPARE(m_game->state().CorrectCount, 0);
+    QCOMPARE(m_game->state().WrongCount, 0);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(w().windowState() & Qt::WindowMaximized);
+}
+
+void TestGame::answers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("right");
+
+    QTest::newRow("exact") << 345 << "345" << true;
+    QTest::newRow("leading blank") << 345 << " 345" << false;
+    QTest::newRow("trailing blank") << 345 << "345 " << false;
+    QTest::newRow("leading zero") << 345 << "0345" << false;
+    QTest::newRow("empty") << 345 << "" << false;
+    QTest::newRow("seven") << 7 << "7" << true;
+    QTest::newRow("seven point zero") << 7 << "7.0" << false;
+    QTest::newRow("zero") << 0 << "0" << true;
+    QTest::newRow("letters") << 12 << "dodici" << false;
+}
+
+void TestGame::answers()
+{
+    QFETCH(int, number);
+    QFETCH(QString, typed);
+    QFETCH(bool, right);
+    m_draw->next = {number};
+    start();
+    answer(typed);
+
+    QVERIFY(w().cmdNext->hasFocus());
+    QCOMPARE(m_game->state().CorrectCount, right ? 1 : 0);
+    QCOMPARE(m_game->state().WrongCount, right ? 0 : 1);
+    if (right) {
+        QCOMPARE(w().lblMessage->text(), QStringLiteral("Esatto, è incredibile!!!"));
+        QCOMPARE(w().lblMessage->foreColor(), QColor(255, 255, 0));
+        // The scoreboard catches up only when the next exercise begins.
+        QCOMPARE(w().lblScore->text(), QStringLiteral("0"));
+        QCOMPARE(w().lblScore2->text(), QStringLiteral("0"));
+    } else {
+        QCOMPARE(w().lblMessage->text(), QStringLiteral("Sbagliato!! ") + QString::number(number));
+        QCOMPARE(w().lblMessage->foreColor(), QColor(255, 0, 0));
+        QCOMPARE(w().lblScore1->text(), QStringLiteral("1"));
+        QCOMPARE(w().lblScore->text(), QStringLiteral("0"));
+        QCOMPARE(w().lblScore2->text(), QStringLiteral("1"));
+    }
+    QCOMPARE(w().Text3->text(), typed); // the answer stays as typed
+}
+
+void TestGame::oneEnterOneVerdictNextEnterNextExercise()
+{
+    m_draw->next = {345, 17};
+    start();
+    answer(QStringLiteral("345"));
+    QCOMPARE(m_draw->draws, 1); // the judging Enter did not also press "Nuovo calcolo"
+    QCOMPARE(m_game->state().CorrectCount, 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_draw->draws, 2);
+    QCOMPARE(w().Text2->text(), QStringLiteral("diciassette"));
+    QCOMPARE(w().lblMessage->text(), QString());
+    // The refresh judged the finished exercise once more: blue, for display only.
+    QCOMPARE(w().lblMessage->foreColor(), QColor(0, 0, 255));
+    QCOMPARE(w().lblScore->text(), QStringLiteral("1"));
+    QCOMPARE(w().lblScore2->text(), QStringLiteral("1"));
+    QCOMPARE(m_game->state().CorrectCount, 1);
+    QVERIFY(w().Text3->hasFocus());
+    QCOMPARE(w().backColor(), QColor(20, 126, 25));
+}
+
+void TestGame::moveOnWithoutAnswering()
+{
+    m_draw->next = {345, 8};
+    start();
+    QTest::keyClicks(w().Text3, QStringLiteral("345"));
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(m_draw->draws, 2);
+    QCOMPARE(m_game->state().CorrectCount, 0); // typed but never confirmed: not counted
+    QCOMPARE(m_game->state().WrongCount, 0);
+    QCOMPARE(w().lblMessage->text(), QString());
+    QCOMPARE(w().Text2->text(), QStringLiteral("otto"));
+}
+
+void TestGame::secondEnterInSameExercise()
+{
+    m_draw->next = {21};
+    start();
+    answer(QStringLiteral("12"));
+    answer(QStringLiteral("21"));
+    QCOMPARE(m_game->state().WrongCount, 1);
+    QCOMPARE(m_game->state().CorrectCount, 1);
+    // Other keys change nothing.
+    QTest::keyClicks(w().Text3, QStringLiteral("9a "));
+    QTest::keyClick(w().Text3, Qt::Key_Backspace);
+    QCOMPARE(m_game->state().WrongCount, 1);
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Esatto, è incredibile!!!"));
+}
+
+void TestGame::milestones_data()
+{
+    QTest::addColumn<int>("correct");
+    QTest::addColumn<QStringList>("cheer");
+    QTest::newRow("2") << 2 << QStringList{"Play congratulate_2", "Speak Sei grande"};
+    QTest::newRow("3") << 3 << QStringList{};
+    QTest::newRow("5") << 5 << QStringList{"Play congratulate", "Speak Sei grande"};
+    QTest::newRow("10") << 10 << QStringList{"Play wave", "Speak Sei veramente ok"};
+    QTest::newRow("11") << 11 << QStringList{};
+}
+
+void TestGame::milestones()
+{
+    QFETCH(int, correct);
+    QFETCH(QStringList, cheer);
+    m_draw->next = {1, 1, 1};
+    start();
+    m_game->state().CorrectCount = qint16(correct);
+    for (int round = 0; round < 2; ++round) {
+        // The cheer repeats while the count stays on the milestone.
+        m_log.clear();
+        QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+        const QStringList expected =
+            QStringList{"Show", "MoveTo 250 175", "Play Greet", "Speak uno"} + cheer;
+        QCOMPARE(m_log, expected);
+    }
+}
+
+void TestGame::drawnZero()
+{
+    m_draw->next = {5, 0};
+    start();
+    m_log.clear();
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].prompt, QStringLiteral("inserisci numero"));
+    QCOMPARE(m_dialogs->shown[0].style, 0);
+    QCOMPARE(m_dialogs->shown[0].title, QString()); // the application's title
+    QCOMPARE(w().Text1->text(), QStringLiteral("0"));
+    QCOMPARE(w().Text2->text(), QString());
+    QCOMPARE(m_log.last(), QStringLiteral("Speak "));
+    QVERIFY(w().Text3->hasFocus());
+}
+
+void TestGame::quickPressesQueueEveryNumber()
+{
+    m_draw->next = {1, 2, 3, 4};
+    start();
+    m_log.clear();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QStringList spoken;
+    for (const QString &entry : std::as_const(m_log))
+        if (entry.startsWith(QStringLiteral("Speak ")))
+            spoken << entry.mid(6);
+    QCOMPARE(spoken, (QStringList{"due", "tre", "quattro"}));
+}
+
+void TestGame::saturation()
+{
+    m_draw->next = {9, 9, 9};
+    start();
+    m_game->state().CorrectCount = 32766;
+    answer(QStringLiteral("9"));
+    QCOMPARE(m_game->state().CorrectCount, 32767);
+    answer(QStringLiteral("9"));
+    QCOMPARE(m_game->state().CorrectCount, 32767);
+    m_game->state().WrongCount = 32767;
+    answer(QStringLiteral("x"));
+    QCOMPARE(m_game->state().WrongCount, 32767);
+    QCOMPARE(w().lblScore2->text(), QStringLiteral("32767"));
+    m_game->state().CorrectCount = 20000;
+    m_game->state().WrongCount = 12767;
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(w().lblScore2->text(), QStringLiteral("32767"));
+    QCOMPARE(w().lblScore->text(), QStringLiteral("20000"));
+}
+
+void TestGame::newGame_data()
+{
+    QTest::addColumn<QVariant>("reply"); // invalid: Enter on the default button
+    QTest::addColumn<bool>("restarts");
+    QTest::newRow("yes") << QVariant(6) << true;
+    QTest::newRow("no") << QVariant(7) << false;
+    QTest::newRow("enter") << QVariant() << false;
+}
+
+void TestGame::newGame()
+{
+    QFETCH(QVariant, reply);
+    QFETCH(bool, restarts);
+    m_draw->next = {5, 6};
+    start();
+    answer(QStringLiteral("4"));
+    m_game->state().EndTime = QTime(23, 0);
+    m_game->state().EndAnnounced = true;
+    QPointer<ui::Tavola> before = m_game->window();
+    m_log.clear();
+    if (reply.isValid())
+        m_dialogs->script << reply;
+    w().Next->trigger();
+
+    QCOMPARE(m_dialogs->shown.last().prompt, QStringLiteral("INIZIAMO UNA NUOVA GARA  ?"));
+    QCOMPARE(m_dialogs->shown.last().title, QStringLiteral("INIZIARE NUOVA GARA"));
+    QCOMPARE(m_dialogs->shown.last().style, 292);
+    if (!restarts) {
+        QCOMPARE(m_game->window(), before.data());
+        QCOMPARE(m_game->state().WrongCount, 1);
+        QCOMPARE(w().lblMessage->text(), QStringLiteral("Sbagliato!! 5"));
+        QVERIFY(m_log.isEmpty());
+        return;
+    }
+    QVERIFY(m_game->window() != before.data());
+    QTRY_VERIFY(before.isNull());
+    QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
+    QTRY_COMPARE(m_draw->draws, 2);
+    QCOMPARE(m_log.first(), QStringLiteral("Load Merlin C:\\WINDOWS\\msagent\\chars\\Merlin.acs"));
+    QCOMPARE(m_log.mid(1, 5).last(), QStringLiteral("Speak ") + intro);
+    QCOMPARE(m_game->state().WrongCount, 0);
+    QCOMPARE(m_game->state().CorrectCount, 0);
+    QVERIFY(std::get<QString>(m_game->state().EndTime).isEmpty());
+    QVERIFY(m_game->state().EndAnnounced); // kept across games
+    QCOMPARE(w().lblScore1->text(), QStringLiteral("0"));
+    QCOMPARE(w().windowTitle(), QStringLiteral("Contalesto"));
+}
+
+void TestGame::endTimeEntries_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("offered"); // default text of each input box
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("kept"); // as offered back afterwards
+
+    QTest::newRow("cancel") << QStringList{""} << QStringList{""} << 0 << "";
+    QTest::newRow("14.22") << QStringList{"14.22", "14.22"} << QStringList{"", "14:22:00"} << 0
+                           << "14:22:00";
+    QTest::newRow("abc") << QStringList{"abc", ""} << QStringList{"", "abc"} << 1 << "";
+    QTest::newRow("abc then time") << QStringList{"abc", "7:05"} << QStringList{"", "abc"} << 1
+                                   << "07:05:00";
+}
+
+void TestGame::endTimeEntries()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, offered);
+    QFETCH(int, messages);
+    QFETCH(QString, kept);
+    start();
+    const int drawsBefore = m_draw->draws;
+    for (const QString &e : entries) {
+        m_dialogs->script << e;
+        QTest::mouseClick(w().centralWidget(), Qt::LeftButton, {}, QPoint(700, 30));
+    }
+    QStringList seenOffered;
+    int seenMessages = 0;
+    for (const auto &box : std::as_const(m_dialogs->shown)) {
+        if (box.kind == QStringLiteral("InputBox")) {
+            QCOMPARE(box.prompt, QStringLiteral("Immettere l'orario di fine  gioco"));
+            QCOMPARE(box.title, QStringLiteral("Il gioco termina alle ore"));
+            seenOffered << box.defaultText;
+        } else {
+            QCOMPARE(box.prompt, QStringLiteral("L'orario immesso non è valido."));
+            QCOMPARE(box.title, QStringLiteral("Orario di esempio  14.22"));
+            QCOMPARE(box.style, 0);
+            ++seenMessages;
+        }
+    }
+    QCOMPARE(seenOffered, offered);
+    QCOMPARE(seenMessages, messages);
+    QCOMPARE(game::timetext::toText(m_game->state().EndTime), kept);
+    QCOMPARE(m_draw->draws, drawsBefore); // closing our boxes starts no exercise
+}
+
+void TestGame::clockAnnouncesEndOnce()
+{
+    start();
+    m_game->state().EndTime = QTime(14, 22);
+    m_clock.time.setTime(QTime(14, 21, 59));
+    m_game->ClockTick();
+    QCOMPARE(w().lblTime->text(), QStringLiteral("14:21:59"));
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(!m_game->state().EndAnnounced);
+
+    m_clock.time.setTime(QTime(14, 22));
+    m_dialogs->script << 1 << 7; // OK on the notice, No to a new game
+    m_game->ClockTick();
+    QCOMPARE(m_dialogs->beeps, 1);
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[0].prompt, QStringLiteral("Gioco fino alle 14:22:00"));
+    QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Fine"));
+    QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("INIZIARE NUOVA GARA"));
+    QVERIFY(m_game->state().EndAnnounced);
+
+    m_clock.time.setTime(QTime(14, 22, 1));
+    m_game->ClockTick();
+    QCOMPARE(m_dialogs->shown.size(), 2); // announced once only
+    // A later end time arms the notice again.
+    m_game->state().EndTime = QTime(15, 0);
+    m_clock.time.setTime(QTime(14, 22, 2));
+    m_game->ClockTick();
+    QVERIFY(!m_game->state().EndAnnounced);
+}
+
+void TestGame::clockStaysOutOfOpenBoxes()
+{
+    start();
+    m_game->state().EndTime = QTime(9, 0);
+    m_clock.time.setTime(QTime(10, 0));
+    // A tick while the teacher's input box is open does nothing, so no notice
+    // and no new game can pull the window away from under the box.
+    m_dialogs->whileOpen = [this] { m_game->ClockTick(); };
+    m_dialogs->script << QString();
+    QTest::mouseClick(w().centralWidget(), Qt::LeftButton, {}, QPoint(700, 30));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->beeps, 0);
+
+    // Nor does a tick under its own notice.
+    m_game->state().EndTime = QTime(9, 0);
+    m_dialogs->whileOpen = [this] { m_game->ClockTick(); };
+    m_dialogs->script << 1 << 7;
+    m_game->ClockTick();
+    QCOMPARE(m_dialogs->beeps, 1);
+    QCOMPARE(m_dialogs->shown.size(), 3);
+}
+
+void TestGame::minimisedCaption()
+{
+    start();
+    QCOMPARE(w().windowTitle(), QStringLiteral("Contalesto"));
+    w().showNormal();
+    m_game->Form_Resize();
+    QCOMPARE(w().windowTitle(), QStringLiteral("Contalesto"));
+    w().setWindowState(Qt::WindowMinimized);
+    m_game->Form_Resize();
+    QCOMPARE(w().windowTitle(), QStringLiteral("Contalestone"));
+    // The clock leaves a caption that does not read as a time alone.
+    m_game->ClockTick();
+    QCOMPARE(w().windowTitle(), QStringLiteral("Contalestone"));
+    // One that does is kept to the minute.
+    w().setWindowTitle(QStringLiteral("09:58 AM"));
+    m_clock.time.setTime(QTime(10, 1, 5));
+    m_game->ClockTick();
+    QCOMPARE(w().windowTitle(), game::timetext::mediumTime(QTime(10, 1)));
+    w().setWindowState(Qt::WindowMaximized);
+    m_game->Form_Resize();
+    QVERIFY(w().windowTitle() != QStringLiteral("Contalesto"));
+}
+
+void TestGame::exitEndsEverything()
+{
+    m_draw->next = {3};
+    start();
+    QTest::keyClick(&w(), Qt::Key_X, Qt::AltModifier);
+    QTRY_COMPARE(m_exits, QList<int>{0}); // an access key clicks after a short press animation
+    QVERIFY(m_dialogs->shown.isEmpty()); // no question asked
+    answer(QStringLiteral("3"));
+    QCOMPARE(m_game->state().CorrectCount, 0); // nothing runs afterwards
+    m_game->ClockTick();
+    QCOMPARE(w().lblTime->text(), QString());
+}
+
+void TestGame::failedLoadIsReported()
+{
+    RecordingAgent::failNextLoad = QStringLiteral("Impossibile caricare il personaggio");
+    QVERIFY(!m_game->start());
+    QCOMPARE(m_exits, QList<int>{1});
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].prompt, QStringLiteral("Impossibile caricare il personaggio"));
+    QCOMPARE(m_dialogs->shown[0].style & 0x70, 16);
+    QVERIFY(!m_game->window());
+}
+
+QTEST_MAIN(TestGame)
+#include "tst_game.moc"
