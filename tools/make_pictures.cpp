@@ -433,7 +433,7 @@ QByteArray duckIcon()
     QImage image = canvas(48, 48);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(27.5, 23.9);
+    p.translate(28.5, 24.9);
     p.rotate(30);
 
     const QColor outline(0x1F, 0x2A, 0x5C);
@@ -517,6 +517,20 @@ QByteArray duckIcon()
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(-6.3, -2.6), 0.8, 0.8);
     p.end();
+
+    // A white rim round the silhouette keeps the dark outline visible on dark backgrounds,
+    // as with the system's own pointers; the mask has no partial transparency to do it softly.
+    const QImage drawn = image;
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 48 && y < 48 && qAlpha(drawn.pixel(x, y)) >= 128;
+    };
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            if (!solid(x, y) &&
+                (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
     if (!billTipAtHotSpot(image))
         qFatal("duck: the bill's tip is not at the hot spot");
 
