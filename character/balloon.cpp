@@ -29,14 +29,21 @@ Balloon::Balloon(const QColor &background, const QColor &text, qreal pointSize, 
 void Balloon::say(const QString &text, QPoint speaker)
 {
     m_text = text;
+    // The body goes right of the speaker, past the window's designed controls
+    // when there is room for a readable balloon there, so that it never hides
+    // the words to write; it always stays inside the window.
+    const QWidget *w = parentWidget();
+    int wrapWidth = m_maxWidth;
+    int left = speaker.x() + tail;
+    constexpr int narrowest = 220;
+    if (w && w->width() - FreeFromX - 2 * tail >= narrowest) {
+        wrapWidth = std::min(m_maxWidth, w->width() - FreeFromX - 2 * tail);
+        left = std::max(left, FreeFromX + tail);
+    }
     const QFontMetrics fm(m_font);
-    const QRect bounds = fm.boundingRect(QRect(0, 0, m_maxWidth - 2 * padding, 10000),
+    const QRect bounds = fm.boundingRect(QRect(0, 0, wrapWidth - 2 * padding, 10000),
                                          Qt::TextWordWrap, text);
     const QSize body(bounds.width() + 2 * padding, bounds.height() + 2 * padding);
-
-    // The body sits up and to the right of the speaker, kept inside the window.
-    const QWidget *w = parentWidget();
-    int left = speaker.x() + tail;
     int top = speaker.y() - body.height() / 2;
     if (w) {
         left = std::clamp(left, 0, std::max(0, w->width() - body.width() - tail));

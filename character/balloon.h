@@ -18,6 +18,9 @@ public:
     Balloon(const QColor &background, const QColor &text, qreal pointSize, int maxWidth,
             QWidget *window);
 
+    // Where the window's own controls end (the design is 927 pixels wide).
+    static constexpr int FreeFromX = 935;
+
     QString text() const { return m_text; }
     // Shows text with the tail pointing at speaker (window coordinates).
     void say(const QString &text, QPoint speaker);

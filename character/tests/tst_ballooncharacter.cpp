@@ -86,7 +86,9 @@ void TestBalloonCharacter::requestsRunLaterInIssueOrder()
 
 void TestBalloonCharacter::balloonShowsEachTextWhileSpoken()
 {
+    m_window->resize(1400, 700);
     BalloonCharacter &c = load();
+    c.MoveTo(250, 175);
     QStringList seen;
     connect(&c, &BalloonCharacter::started, this, [&](quint64, const QString &what) {
         if (what.startsWith(QStringLiteral("Speak")))
@@ -100,6 +102,8 @@ void TestBalloonCharacter::balloonShowsEachTextWhileSpoken()
     QVERIFY(!c.balloon()->isVisible()); // gone once the speech is over
     // The balloon stays inside the window and never takes the mouse.
     QVERIFY(m_window->rect().contains(c.balloon()->geometry()));
+    // With room beside the window's controls it stays clear of the words box.
+    QVERIFY(c.balloon()->geometry().left() >= character::Balloon::FreeFromX);
     QVERIFY(c.balloon()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
