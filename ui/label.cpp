@@ -8,6 +8,8 @@ namespace ui {
 Label::Label(const QRect &designed, QWidget *parent) : QLabel(parent), m_designed(designed)
 {
     setAutoFillBackground(true);
+    // Text starts right at the border, as on Windows, not an "x" away from it.
+    setIndent(0);
     // A label is part of the surface for the eye only: a click on it is not a
     // click on the window.
     setAttribute(Qt::WA_NoMousePropagation);
@@ -53,6 +55,10 @@ void Label::changeEvent(QEvent *event)
 
 void Label::fit()
 {
+    if (text().isEmpty()) {
+        setGeometry(m_designed);
+        return;
+    }
     setGeometry(QRect(m_designed.topLeft(), m_designed.size().expandedTo(sizeHint())));
 }
 

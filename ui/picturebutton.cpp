@@ -2,6 +2,7 @@
 #include "ui/picturebutton.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -43,6 +44,18 @@ void PictureButton::setBackColor(const QColor &color)
     p.setColor(QPalette::Button, color);
     p.setColor(QPalette::Window, color);
     setPalette(p);
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    // The access key clicks at once, like Enter, rather than after Qt's
+    // animated press: the handler has run when the key event is done.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        if (isEnabled())
+            click();
+        return true;
+    }
+    return QToolButton::event(event);
 }
 
 void PictureButton::keyPressEvent(QKeyEvent *event)

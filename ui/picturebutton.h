@@ -24,6 +24,7 @@ public:
     void setBackColor(const QColor &color);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -256,6 +256,7 @@ void Tavola::createControls()
     // game writes the words.
     Text2->setFrame(false);
     Text2->setReadOnly(true);
+    Text2->setCursor(Qt::IBeamCursor);
     Text2->setText(QStringLiteral("Testo"));
 
     Text1 = new QLineEdit(QStringLiteral("0"), m_surface);
@@ -400,8 +401,10 @@ bool Tavola::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text3 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // Tab and Backtab move the focus and are no typing, as on Windows.
-        const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        // Tab and Backtab move the focus, and Alt with a letter is an access
+        // key: on Windows neither is typing.
+        const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                                key->modifiers() & Qt::AltModifier;
         if (!key->text().isEmpty() && !navigation) {
             auto keyAscii = static_cast<qint16>(key->text().at(0).unicode());
             m_handlers.Text3_KeyPress(keyAscii);

@@ -1,0 +1,941 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/label.h"
+#include "ui/looks.h"
+#include "ui/photobox.h"
+#include "ui/picturebutton.h"
+#include "ui/tavola.h"
+#include "ui/wordsbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using ui::looks::SystemColor;
+using ui::looks::systemColor;
+
+namespace {
+
+// Keeps the order of the handlers the window ran; a test may add behaviour.
+class Recorder : public ui::TavolaHandlers
+{
+public:
+    QStringList calls;
+    QList<qint16> keys;
+    std::function<void()> onActivate;
+    std::function<void(qint16 &)> onKeyPress;
+
+    void Form_Activate() override
+    {
+        calls << QStringLiteral("Form_Activate");
+        if (onActivate)
+            onActivate();
+    }
+    void Form_Click() override { calls << QStringLiteral("Form_Click"); }
+    void Form_Resize() override { calls << QStringLiteral("Form_Resize"); }
+    void Command3_Click() override { calls << QStringLiteral("Command3_Click"); }
+    void cmdNext_Click() override { calls << QStringLiteral("cmdNext_Click"); }
+    void cmdExit_Click() override { calls << QStringLiteral("cmdExit_Click"); }
+    void Text3_KeyPress(qint16 &KeyAscii) override
+    {
+        calls << QStringLiteral("Text3_KeyPress");
+        keys << KeyAscii;
+        if (onKeyPress)
+            onKeyPress(KeyAscii);
+    }
+    void Next_Click() override { calls << QStringLiteral("Next_Click"); }
+
+    qsizetype count(const char *handler) const { return calls.count(QLatin1String(handler)); }
+};
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+bool containsColor(const QImage &image, const QColor &color)
+{
+    const QRgb wanted = color.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString visibleText(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
+const char *const labelNames[] = {"Lblesatto", "Label3",   "Label1",     "lblScore2", "lblScore1",
+                                  "lblTime",   "lblScore", "lblMessage", "Label6"};
+const char *const windowedNames[] = {"List1", "Picture1", "Command3", "Text3",   "Text2",
+                                     "Text1", "cmdNext",  "cmdExit",  "Picture2"};
+
+} // namespace
+
+class TstTavola : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlKind_data();
+    void controlKind();
+    void geometry_data();
+    void geometry();
+    void initialState_data();
+    void initialState();
+    void colours_data();
+    void colours();
+    void coloursArePainted();
+    void fonts_data();
+    void fonts();
+    void toolTips_data();
+    void toolTips();
+    void list1Items();
+    void menus();
+    void onlyNuovoGiocoActs_data();
+    void onlyNuovoGiocoActs();
+    void tabOrder();
+    void focusFromActivationSticks();
+    void labelsBeneathWindowedControls();
+    void labelFitsText_data();
+    void labelFitsText();
+    void wordsBoxShowsWholeWord_data();
+    void wordsBoxShowsWholeWord();
+    void clickOnSurface_data();
+    void clickOnSurface();
+    void text3KeyPress_data();
+    void text3KeyPress();
+    void enterInText3DoesNotPressNext();
+    void keysOnFocusedButton_data();
+    void keysOnFocusedButton();
+    void heldEnterPressesOnce();
+    void accessKeys();
+    void command3TakesNoKey();
+    void activateOnlyOnce();
+    void resizeAndStateChange();
+    void backColourFillsClientArea();
+    void cursors();
+    void photoNotLoadedAtStart();
+    void pictureButtonStates();
+
+private:
+    void showActive();
+    QWidget *control(const char *name) const;
+    QWidget *surface() const { return m_window->centralWidget(); }
+    QPoint inWindow(QWidget *widget, QPoint point) const
+    {
+        return widget->mapTo(m_window.get(), point);
+    }
+
+    std::unique_ptr<Recorder> m_handlers;
+    std::unique_ptr<ui::Tavola> m_window;
+};
+
+void TstTavola::init()
+{
+    m_handlers = std::make_unique<Recorder>();
+    m_window = std::make_unique<ui::Tavola>(*m_handlers);
+}
+
+void TstTavola::cleanup()
+{
+    m_window.reset();
+    m_handlers.reset();
+}
+
+void TstTavola::showActive()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+QWidget *TstTavola::control(const char *name) const
+{
+    return m_window->findChild<QWidget *>(QLatin1String(name));
+}
+
+void TstTavola::controlKind_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("List1") << QByteArray("QListWidget");
+    QTest::newRow("Picture1") << QByteArray("QFrame");
+    QTest::newRow("Command3") << QByteArray("QPushButton");
+    QTest::newRow("Text3") << QByteArray("QLineEdit");
+    QTest::newRow("Text2") << QByteArray("ui::WordsBox");
+    QTest::newRow("Text1") << QByteArray("QLineEdit");
+    QTest::newRow("cmdNext") << QByteArray("ui::PictureButton");
+    QTest::newRow("cmdExit") << QByteArray("ui::PictureButton");
+    QTest::newRow("Picture2") << QByteArray("ui::PhotoBox");
+    for (const char *name : labelNames)
+        QTest::newRow(name) << QByteArray("ui::Label");
+}
+
+void TstTavola::controlKind()
+{
+    QFETCH(QByteArray, kind);
+    const auto found = m_window->findChildren<QWidget *>(QLatin1String(QTest::currentDataTag()));
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first()->inherits(kind.constData()), found.first()->metaObject()->className());
+    QCOMPARE(found.first()->parentWidget(), surface());
+}
+
+void TstTavola::geometry_data()
+{
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<bool>("isLabel");
+    QTest::newRow("List1") << twipsRect(5640, 2760, 1920, 1815) << false;
+    QTest::newRow("Picture1") << twipsRect(1080, -120, 2055, 1455) << false;
+    QTest::newRow("Command3") << twipsRect(3120, -120, 2295, 435) << false;
+    QTest::newRow("Text3") << twipsRect(120, 5160, 9975, 1455) << false;
+    QTest::newRow("Text2") << twipsRect(120, 1440, 13575, 1335) << false;
+    QTest::newRow("Text1") << twipsRect(120, 600, 1935, 405) << false;
+    QTest::newRow("cmdNext") << twipsRect(720, 6720, 1815, 1095) << false;
+    QTest::newRow("cmdExit") << twipsRect(7800, 6720, 1815, 1095) << false;
+    QTest::newRow("Picture2") << twipsRect(240, 3960, 13695, 4335) << false;
+    QTest::newRow("Lblesatto") << twipsRect(480, 960, 585, 195) << true;
+    QTest::newRow("Label3") << twipsRect(7680, 3600, 2340, 495) << true;
+    QTest::newRow("Label1") << twipsRect(3840, 3360, 2520, 495) << true;
+    QTest::newRow("lblScore2") << twipsRect(8400, 4080, 555, 885) << true;
+    QTest::newRow("lblScore1") << twipsRect(4830, 4080, 540, 885) << true;
+    QTest::newRow("lblTime") << twipsRect(8400, 1800, 90, 300) << true;
+    QTest::newRow("lblScore") << twipsRect(1080, 4080, 555, 885) << true;
+    QTest::newRow("lblMessage") << twipsRect(5880, 360, 705, 555) << true;
+    QTest::newRow("Label6") << twipsRect(240, 3360, 2565, 495) << true;
+}
+
+void TstTavola::geometry()
+{
+    QFETCH(QRect, designed);
+    QFETCH(bool, isLabel);
+    showActive();
+    QWidget *widget = control(QTest::currentDataTag());
+    QVERIFY(widget);
+    // Labels may have grown to their first caption, from their top-left corner.
+    if (isLabel) {
+        QCOMPARE(widget->pos(), designed.topLeft());
+        QVERIFY(widget->width() >= designed.width());
+        QVERIFY(widget->height() >= designed.height());
+    } else {
+        QCOMPARE(widget->geometry(), designed);
+    }
+}
+
+void TstTavola::initialState_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("List1") << false << true << QString();
+    QTest::newRow("Picture1") << false << true << QString();
+    QTest::newRow("Command3") << false << true << QStringLiteral("verifica");
+    QTest::newRow("Text3") << true << true << QStringLiteral("Text3");
+    QTest::newRow("Text2") << true << true << QStringLiteral("Testo");
+    QTest::newRow("Text1") << false << true << QStringLiteral("0");
+    QTest::newRow("cmdNext") << true << false << QStringLiteral("&Nuovo calcolo");
+    QTest::newRow("cmdExit") << true << true << QStringLiteral("E&xit");
+    QTest::newRow("Picture2") << false << true << QString();
+    QTest::newRow("Lblesatto") << false << true << QString();
+    QTest::newRow("Label3") << true << true << QStringLiteral("Risposte totali");
+    QTest::newRow("Label1") << true << true << QStringLiteral("Risposte errate");
+    QTest::newRow("lblScore2") << true << true << QStringLiteral("0");
+    QTest::newRow("lblScore1") << true << true << QStringLiteral("0");
+    QTest::newRow("lblTime") << true << true << QString();
+    QTest::newRow("lblScore") << true << true << QStringLiteral("0");
+    QTest::newRow("lblMessage") << true << true << QStringLiteral("io");
+    QTest::newRow("Label6") << true << true << QStringLiteral("Risposte esatte");
+}
+
+void TstTavola::initialState()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, enabled);
+    QFETCH(QString, text);
+    showActive();
+    QWidget *widget = control(QTest::currentDataTag());
+    QCOMPARE(widget->isVisible(), shown);
+    QCOMPARE(widget->isEnabled(), enabled);
+    QCOMPARE(visibleText(widget), text);
+}
+
+void TstTavola::colours_data()
+{
+    QTest::addColumn<QPalette::ColorRole>("backRole");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<QPalette::ColorRole>("foreRole");
+    QTest::addColumn<QColor>("fore");
+
+    const QColor buttonFace = systemColor(SystemColor::ButtonFace);
+    const QColor buttonText = systemColor(SystemColor::ButtonText);
+    const QColor window = systemColor(SystemColor::Window);
+    const QColor windowText = systemColor(SystemColor::WindowText);
+    const auto label = [](const char *name, QColor back, QColor fore) {
+        QTest::newRow(name) << QPalette::Window << back << QPalette::WindowText << fore;
+    };
+    const auto box = [](const char *name, QColor back, QColor fore) {
+        QTest::newRow(name) << QPalette::Base << back << QPalette::Text << fore;
+    };
+    const auto button = [](const char *name, QColor back, QColor fore) {
+        QTest::newRow(name) << QPalette::Button << back << QPalette::ButtonText << fore;
+    };
+
+    box("Text3", QColor(0xC0, 0xFF, 0xC0), QColor(0x00, 0xC0, 0xC0));
+    box("Text2", window, QColor(0x00, 0xFF, 0x00));
+    box("Text1", QColor(0xFF, 0x80, 0xFF), windowText);
+    box("List1", window, windowText);
+    button("cmdNext", QColor(0x00, 0xC0, 0xC0), buttonText);
+    button("cmdExit", QColor(0xFF, 0x00, 0xFF), buttonText);
+    button("Command3", buttonFace, buttonText);
+    label("Label3", buttonFace, QColor(0x00, 0x00, 0xFF));
+    label("Label1", buttonFace, QColor(0xFF, 0x00, 0x00));
+    label("Label6", QColor(0xE0, 0xE0, 0xE0), QColor(0x00, 0xC0, 0x00));
+    label("lblScore", QColor(0xFF, 0xFF, 0x00), buttonText);
+    label("lblScore1", buttonFace, QColor(0xFF, 0x00, 0x00));
+    label("lblScore2", buttonFace, QColor(0x00, 0x00, 0xFF));
+    label("lblMessage", QColor(0x00, 0xFF, 0xFF), QColor(0xFF, 0x00, 0x00));
+    label("lblTime", buttonFace, buttonText);
+    label("Lblesatto", window, QColor(0x80, 0x80, 0x80));
+    label("Picture1", systemColor(SystemColor::ActiveBorder),
+          systemColor(SystemColor::ActiveBorder));
+    label("surface", systemColor(SystemColor::ScrollBar),
+          systemColor(SystemColor::InactiveCaptionText));
+}
+
+void TstTavola::colours()
+{
+    QFETCH(QPalette::ColorRole, backRole);
+    QFETCH(QColor, back);
+    QFETCH(QPalette::ColorRole, foreRole);
+    QFETCH(QColor, fore);
+    QWidget *widget = control(QTest::currentDataTag());
+    QVERIFY(widget);
+    QCOMPARE(widget->palette().color(QPalette::Active, backRole), back);
+    QCOMPARE(widget->palette().color(QPalette::Active, foreRole), fore);
+}
+
+void TstTavola::coloursArePainted()
+{
+    showActive();
+    // A corner just inside the border, away from the centred caption.
+    for (ui::Label *label : {m_window->lblScore, m_window->Label6, m_window->lblMessage}) {
+        const QImage image = label->grab().toImage();
+        QCOMPARE(QColor(image.pixel(3, image.height() - 4)), label->backColor());
+    }
+    const QImage answer = m_window->Text3->grab().toImage();
+    QCOMPARE(QColor(answer.pixel(answer.width() - 6, answer.height() - 6)),
+             QColor(0xC0, 0xFF, 0xC0));
+    QVERIFY(containsColor(m_window->Text2->grab().toImage(), QColor(0x00, 0xFF, 0x00)));
+}
+
+void TstTavola::fonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    const QString sans = QStringLiteral("DejaVu Sans");
+    const QString arial = QStringLiteral("Liberation Sans");
+    const QString times = QStringLiteral("Liberation Serif");
+    QTest::newRow("Text3") << arial << 36.0 << false << false;
+    QTest::newRow("Text2") << arial << 48.0 << true << false;
+    QTest::newRow("Text1") << sans << 12.0 << true << false;
+    QTest::newRow("cmdNext") << sans << 8.25 << true << false;
+    QTest::newRow("cmdExit") << sans << 8.25 << true << false;
+    QTest::newRow("Command3") << sans << 8.25 << false << false;
+    QTest::newRow("List1") << sans << 8.25 << false << false;
+    QTest::newRow("Label3") << sans << 18.0 << false << false;
+    QTest::newRow("Label1") << sans << 18.0 << false << false;
+    QTest::newRow("Label6") << sans << 18.0 << false << false;
+    QTest::newRow("lblScore") << times << 36.0 << true << false;
+    QTest::newRow("lblScore1") << times << 36.0 << true << false;
+    QTest::newRow("lblScore2") << times << 36.0 << true << false;
+    QTest::newRow("lblMessage") << sans << 24.0 << true << true;
+    QTest::newRow("lblTime") << sans << 12.0 << true << false;
+    QTest::newRow("Lblesatto") << sans << 8.25 << false << false;
+}
+
+void TstTavola::fonts()
+{
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const QFont font = control(QTest::currentDataTag())->font();
+    // What the font database resolved: the face must really be installed.
+    const QFontInfo info(font);
+    QCOMPARE(info.family(), family);
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
+    QCOMPARE(font.italic(), italic);
+}
+
+void TstTavola::toolTips_data()
+{
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Text3") << QStringLiteral(
+        "Scrivi il numero e poi premi  il tasto Return (Invio)");
+    QTest::newRow("cmdNext") << QStringLiteral(
+        "Usa il tasto Return(invio) per l'esercizio successivo");
+    QTest::newRow("cmdExit") << QStringLiteral(
+        "Ti prego resta ancora, forse riuscirai a farmi uscire ");
+    QTest::newRow("lblScore") << QStringLiteral("Questo è il tuo punteggio. Forza con il  record");
+    QTest::newRow("lblTime") << QStringLiteral("Clicca sotto di me per attivare il Timer");
+    QTest::newRow("Text2") << QString();
+    QTest::newRow("lblMessage") << QString();
+}
+
+void TstTavola::toolTips()
+{
+    QFETCH(QString, tip);
+    QCOMPARE(control(QTest::currentDataTag())->toolTip(), tip);
+}
+
+void TstTavola::list1Items()
+{
+    QListWidget *list = m_window->List1;
+    QCOMPARE(list->count(), 76);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Acknowledge"));
+    QCOMPARE(list->item(6)->text(), QStringLiteral("Congratulate_2"));
+    QCOMPARE(list->item(17)->text(), QStringLiteral("GetAttentionContinued"));
+    QCOMPARE(list->item(25)->text(), QStringLiteral("Idle1_1"));
+    QCOMPARE(list->item(63)->text(), QStringLiteral("Show"));
+    QCOMPARE(list->item(75)->text(), QStringLiteral("Writing"));
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    QCOMPARE(names.indexOf(QStringLiteral("Greet")) + 1,
+             names.indexOf(QStringLiteral("Hearing_1")));
+    QCOMPARE(names.indexOf(QStringLiteral("LookUpReturn")) + 1,
+             names.indexOf(QStringLiteral("MoveDown")));
+    QCOMPARE(names.removeDuplicates(), 0);
+}
+
+void TstTavola::menus()
+{
+    const QList<QAction *> titles = m_window->menuBar()->actions();
+    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles[0], m_window->www->menuAction());
+    QCOMPARE(titles[1], m_window->Ciao->menuAction());
+    QCOMPARE(titles[2], m_window->Next);
+    QVERIFY(!m_window->Next->menu());
+    QCOMPARE(m_window->Next->text(), QStringLiteral("Nuovo gioco"));
+    QCOMPARE(m_window->www->actions(), QList<QAction *>{m_window->pro});
+    QCOMPARE(m_window->Ciao->actions(), (QList<QAction *>{m_window->gik, m_window->hpppp}));
+    QCOMPARE(m_window->hpppp->text(),
+             QStringLiteral("Per contattare gli autori per qualsiasi problema o considerazione"));
+    QVERIFY(m_window->www->title().startsWith(QLatin1String("www.")));
+    QVERIFY(m_window->gik->text().contains(QLatin1Char('@')));
+    QVERIFY(m_window->Ciao->title().contains(QStringLiteral("©")));
+    QVERIFY(!m_window->pro->text().isEmpty());
+    for (QAction *item : {m_window->www->menuAction(), m_window->pro, m_window->Ciao->menuAction(),
+                          m_window->gik, m_window->hpppp, m_window->Next}) {
+        QVERIFY(item->isVisible());
+        QVERIFY(item->isEnabled());
+    }
+}
+
+void TstTavola::onlyNuovoGiocoActs_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("www") << QStringLiteral("www") << QStringList();
+    QTest::newRow("pro") << QStringLiteral("pro") << QStringList();
+    QTest::newRow("Ciao") << QStringLiteral("Ciao") << QStringList();
+    QTest::newRow("gik") << QStringLiteral("gik") << QStringList();
+    QTest::newRow("hpppp") << QStringLiteral("hpppp") << QStringList();
+    QTest::newRow("Next") << QStringLiteral("Next") << QStringList{QStringLiteral("Next_Click")};
+}
+
+void TstTavola::onlyNuovoGiocoActs()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, expected);
+    QAction *action = m_window->findChild<QAction *>(item);
+    if (auto *menu = m_window->findChild<QMenu *>(item))
+        action = menu->menuAction();
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(m_handlers->calls, expected);
+}
+
+void TstTavola::tabOrder()
+{
+    showActive();
+    QCOMPARE(QApplication::focusWidget(), m_window->cmdExit);
+
+    const auto tabs = [this](QList<QWidget *> expected) {
+        for (QWidget *next : expected) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    };
+    // cmdNext is disabled at first, so Tab passes it by.
+    tabs({m_window->Text2, m_window->Text3, m_window->cmdExit});
+    m_window->cmdNext->setEnabled(true);
+    tabs({m_window->Text2, m_window->Text3, m_window->cmdNext, m_window->cmdExit});
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_window->cmdNext);
+    QVERIFY(m_handlers->keys.isEmpty());
+}
+
+void TstTavola::focusFromActivationSticks()
+{
+    m_handlers->onActivate = [this] {
+        m_window->Text3->setFocus();
+    };
+    showActive();
+    QCOMPARE(QApplication::focusWidget(), m_window->Text3);
+}
+
+void TstTavola::labelsBeneathWindowedControls()
+{
+    const QObjectList stacking = surface()->children(); // bottom to top
+    for (const char *label : labelNames) {
+        for (const char *windowed : windowedNames) {
+            QVERIFY2(stacking.indexOf(control(label)) < stacking.indexOf(control(windowed)),
+                     qPrintable(QStringLiteral("%1 over %2").arg(label, windowed)));
+        }
+    }
+    // Among themselves labels keep their creation order.
+    for (size_t i = 1; i < std::size(labelNames); ++i)
+        QVERIFY(stacking.indexOf(control(labelNames[i - 1])) <
+                stacking.indexOf(control(labelNames[i])));
+
+    showActive();
+    QWidget *time = m_window->lblTime;
+    QVERIFY(m_window->Text2->geometry().contains(time->geometry()));
+    QCOMPARE(surface()->childAt(time->geometry().center()), m_window->Text2);
+}
+
+void TstTavola::labelFitsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("designed");
+    QTest::newRow("right verdict")
+        << QStringLiteral("lblMessage") << QStringLiteral("Esatto, è incredibile!!!")
+        << twipsRect(5880, 360, 705, 555);
+    QTest::newRow("wrong verdict") << QStringLiteral("lblMessage")
+                                   << QStringLiteral("Sbagliato!! quattrocentocinquantaquattro")
+                                   << twipsRect(5880, 360, 705, 555);
+    QTest::newRow("two-digit score")
+        << QStringLiteral("lblScore") << QStringLiteral("10") << twipsRect(1080, 4080, 555, 885);
+    QTest::newRow("five-digit total") << QStringLiteral("lblScore2") << QStringLiteral("32767")
+                                      << twipsRect(8400, 4080, 555, 885);
+}
+
+void TstTavola::labelFitsText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, designed);
+    showActive();
+    auto *label = m_window->findChild<ui::Label *>(name);
+    label->setText(text);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), designed.topLeft());
+    QVERIFY(label->width() > designed.width());
+    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+             qPrintable(QString::number(label->width())));
+    QVERIFY(label->fontMetrics().height() <= label->contentsRect().height());
+
+    // Back to a short text: never below the designed size.
+    label->setText(QString());
+    QCOMPARE(label->geometry(), designed);
+}
+
+void TstTavola::wordsBoxShowsWholeWord_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("longest") << QStringLiteral("quattrocentocinquantaquattro") << true;
+    QTest::newRow("long but fitting") << QStringLiteral("novecentonovantanove") << false;
+    QTest::newRow("short") << QStringLiteral("tre") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TstTavola::wordsBoxShowsWholeWord()
+{
+    QFETCH(QString, words);
+    QFETCH(bool, shrinks);
+    showActive();
+    ui::WordsBox *box = m_window->Text2;
+    // Start from a shrunk font, so that a short word must restore the designed one.
+    box->setText(QStringLiteral("quattrocentosettantasettemila"));
+    QVERIFY(box->font().pointSizeF() < 48.0);
+
+    box->setText(words);
+    const qreal points = box->font().pointSizeF();
+    QCOMPARE(points < 48.0, shrinks);
+    QVERIFY(points > 40.0);
+    QVERIFY(box->font().bold());
+
+    // The box did not scroll: its left edge shows the first letter while the
+    // cursor stands after the last.
+    box->grab();
+    QCOMPARE(box->cursorPosition(), words.size());
+    QCOMPARE(box->cursorPositionAt(QPoint(1, box->height() / 2)), 0);
+    QCOMPARE(box->cursorPositionAt(QPoint(box->width() - 1, box->height() / 2)), words.size());
+
+    // Just enough: half a point more would not fit.
+    if (shrinks) {
+        QFont larger = box->font();
+        larger.setPointSizeF(points + 0.5);
+        QVERIFY(QFontMetricsF(larger, box).horizontalAdvance(words) > box->textRoom());
+    }
+}
+
+void TstTavola::clickOnSurface_data()
+{
+    QTest::addColumn<QString>("target"); // empty: bare surface
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("bare, right of the verdict") << QString() << Qt::LeftButton << 1;
+    QTest::newRow("bare, right button") << QString() << Qt::RightButton << 0;
+    QTest::newRow("heading") << QStringLiteral("Label6") << Qt::LeftButton << 0;
+    QTest::newRow("count") << QStringLiteral("lblScore1") << Qt::LeftButton << 0;
+    QTest::newRow("verdict") << QStringLiteral("lblMessage") << Qt::LeftButton << 0;
+    QTest::newRow("answer box") << QStringLiteral("Text3") << Qt::LeftButton << 0;
+    QTest::newRow("words box") << QStringLiteral("Text2") << Qt::LeftButton << 0;
+}
+
+void TstTavola::clickOnSurface()
+{
+    QFETCH(QString, target);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, clicks);
+    showActive();
+    QPoint point;
+    if (target.isEmpty()) {
+        const QRect verdict = m_window->lblMessage->geometry();
+        point = QPoint(verdict.right() + 40, verdict.center().y());
+        QCOMPARE(surface()->childAt(point), nullptr);
+        point = inWindow(surface(), point);
+    } else {
+        QWidget *widget = control(qPrintable(target));
+        point = inWindow(widget, widget->rect().center());
+    }
+    m_handlers->calls.clear();
+    QTest::mouseClick(m_window->windowHandle(), button, {}, point);
+    QCOMPARE(m_handlers->count("Form_Click"), clicks);
+}
+
+void TstTavola::text3KeyPress_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QList<qint16>>("codes");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("digit") << int(Qt::Key_7) << QStringLiteral("7") << false << QList<qint16>{55}
+                           << QStringLiteral("127");
+    QTest::newRow("digit cancelled") << int(Qt::Key_7) << QStringLiteral("7") << true
+                                     << QList<qint16>{55} << QStringLiteral("12");
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << QStringLiteral("\b") << false
+                               << QList<qint16>{8} << QStringLiteral("1");
+    QTest::newRow("backspace cancelled") << int(Qt::Key_Backspace) << QStringLiteral("\b") << true
+                                         << QList<qint16>{8} << QStringLiteral("12");
+    QTest::newRow("return") << int(Qt::Key_Return) << QStringLiteral("\r") << false
+                            << QList<qint16>{13} << QStringLiteral("12");
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << QStringLiteral("\r") << false
+                                  << QList<qint16>{13} << QStringLiteral("12");
+    QTest::newRow("arrow has no character")
+        << int(Qt::Key_Left) << QString() << false << QList<qint16>{} << QStringLiteral("12");
+}
+
+void TstTavola::text3KeyPress()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, cancel);
+    QFETCH(QList<qint16>, codes);
+    QFETCH(QString, boxAfter);
+    showActive();
+    QLineEdit *box = m_window->Text3;
+    box->setText(QStringLiteral("12"));
+    box->setFocus();
+    m_handlers->onKeyPress = [&](qint16 &code) {
+        // The handler runs before the box takes the key.
+        QCOMPARE(box->text(), QStringLiteral("12"));
+        if (cancel)
+            code = 0;
+    };
+    QTest::sendKeyEvent(QTest::Click, m_window->windowHandle(), Qt::Key(key), text, Qt::NoModifier);
+    QCOMPARE(m_handlers->keys, codes);
+    QCOMPARE(box->text(), boxAfter);
+}
+
+void TstTavola::enterInText3DoesNotPressNext()
+{
+    showActive();
+    m_window->cmdNext->setEnabled(true);
+    m_window->Text3->setFocus();
+    m_handlers->calls.clear();
+    m_handlers->onKeyPress = [this](qint16 &code) {
+        if (code == 13)
+            m_window->cmdNext->setFocus();
+    };
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+    QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("Text3_KeyPress")});
+    QCOMPARE(m_handlers->keys, QList<qint16>{13});
+    QCOMPARE(QApplication::focusWidget(), m_window->cmdNext);
+
+    // The next Enter, on the button now, is the button's.
+    m_handlers->calls.clear();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+    QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("cmdNext_Click")});
+}
+
+void TstTavola::keysOnFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("next, return") << QStringLiteral("cmdNext") << int(Qt::Key_Return)
+                                  << QStringLiteral("cmdNext_Click") << 1;
+    QTest::newRow("next, keypad enter")
+        << QStringLiteral("cmdNext") << int(Qt::Key_Enter) << QStringLiteral("cmdNext_Click") << 1;
+    QTest::newRow("next, space") << QStringLiteral("cmdNext") << int(Qt::Key_Space)
+                                 << QStringLiteral("cmdNext_Click") << 1;
+    QTest::newRow("next, letter") << QStringLiteral("cmdNext") << int(Qt::Key_A)
+                                  << QStringLiteral("cmdNext_Click") << 0;
+    QTest::newRow("exit, return") << QStringLiteral("cmdExit") << int(Qt::Key_Return)
+                                  << QStringLiteral("cmdExit_Click") << 1;
+    QTest::newRow("exit, space") << QStringLiteral("cmdExit") << int(Qt::Key_Space)
+                                 << QStringLiteral("cmdExit_Click") << 1;
+}
+
+void TstTavola::keysOnFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, handler);
+    QFETCH(int, clicks);
+    showActive();
+    m_window->cmdNext->setEnabled(true);
+    control(qPrintable(button))->setFocus();
+    m_handlers->calls.clear();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+    QCOMPARE(m_handlers->calls.count(handler), clicks);
+    QCOMPARE(m_handlers->calls.size(), clicks);
+}
+
+void TstTavola::heldEnterPressesOnce()
+{
+    showActive();
+    m_window->cmdNext->setEnabled(true);
+    m_window->cmdNext->setFocus();
+    for (bool repeated : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        repeated);
+        QApplication::sendEvent(m_window->cmdNext, &press);
+    }
+    QCOMPARE(m_handlers->count("cmdNext_Click"), 1);
+}
+
+void TstTavola::accessKeys()
+{
+    showActive();
+    m_window->Text3->setFocus();
+    m_handlers->calls.clear();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(m_handlers->calls, QStringList());
+
+    m_window->cmdNext->setEnabled(true);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(m_handlers->count("cmdNext_Click"), 1);
+
+    m_window->Text3->setFocus();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_X, Qt::AltModifier);
+    QCOMPARE(m_handlers->count("cmdExit_Click"), 1);
+    QCOMPARE(m_handlers->calls,
+             (QStringList{QStringLiteral("cmdNext_Click"), QStringLiteral("cmdExit_Click")}));
+}
+
+void TstTavola::command3TakesNoKey()
+{
+    QPushButton *button = m_window->Command3;
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+
+    showActive();
+    for (QWidget *focus : std::initializer_list<QWidget *>{m_window->Text3, m_window->cmdExit}) {
+        focus->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_V})
+            QTest::keyClick(m_window->windowHandle(), key);
+    }
+    QCOMPARE(m_handlers->count("Command3_Click"), 0);
+
+    // Its click routine stays bound all the same.
+    button->click();
+    QCOMPARE(m_handlers->count("Command3_Click"), 1);
+}
+
+void TstTavola::activateOnlyOnce()
+{
+    QCOMPARE(m_handlers->count("Form_Activate"), 0);
+    showActive();
+    QCOMPARE(m_handlers->count("Form_Activate"), 1);
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!m_window->isActiveWindow());
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(m_handlers->count("Form_Activate"), 1);
+
+    // A fresh window of the next game starts again.
+    Recorder second;
+    ui::Tavola window(second);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(second.count("Form_Activate"), 1);
+}
+
+void TstTavola::resizeAndStateChange()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_handlers->count("Form_Resize") >= 1);
+
+    QHash<QWidget *, QRect> places;
+    for (QWidget *widget : surface()->findChildren<QWidget *>())
+        places.insert(widget, widget->geometry());
+
+    m_handlers->calls.clear();
+    m_window->resize(m_window->width() + 120, m_window->height() + 90);
+    QTRY_COMPARE(m_handlers->count("Form_Resize"), 1);
+
+    m_handlers->calls.clear();
+    m_window->setWindowState(Qt::WindowMinimized);
+    QVERIFY(m_handlers->count("Form_Resize") >= 1);
+    QVERIFY(m_window->windowState() & Qt::WindowMinimized);
+
+    m_handlers->calls.clear();
+    m_window->setWindowState(Qt::WindowNoState);
+    QVERIFY(m_handlers->count("Form_Resize") >= 1);
+
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
+}
+
+void TstTavola::backColourFillsClientArea()
+{
+    m_window->resize(1200, 800);
+    showActive();
+    const QPoint far(surface()->width() - 5, surface()->height() - 5);
+    QCOMPARE(surface()->childAt(far), nullptr);
+    QCOMPARE(QColor(surface()->grab().toImage().pixel(far)), systemColor(SystemColor::ScrollBar));
+    QCOMPARE(m_window->backColor(), systemColor(SystemColor::ScrollBar));
+
+    const QColor tint(0x40, 0xC0, 0x80);
+    m_window->setBackColor(tint);
+    QCOMPARE(m_window->backColor(), tint);
+    QCOMPARE(QColor(surface()->grab().toImage().pixel(far)), tint);
+    // Labels keep their own back colour.
+    QCOMPARE(m_window->Label1->backColor(), systemColor(SystemColor::ButtonFace));
+}
+
+void TstTavola::cursors()
+{
+    QCOMPARE(m_window->Text3->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(m_window->Text2->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(m_window->cmdExit->cursor().shape(), Qt::ArrowCursor);
+
+    // Labels are surface: they show the window's pointer, except the verdict.
+    const QCursor duck = surface()->cursor();
+    QCOMPARE(duck.shape(), Qt::BitmapCursor);
+    QCOMPARE(duck.hotSpot(), QPoint(4, 4));
+    QCOMPARE(duck.pixmap().size(), QSize(48, 48));
+    for (const char *name : labelNames) {
+        if (qstrcmp(name, "lblMessage") != 0)
+            QVERIFY2(!control(name)->testAttribute(Qt::WA_SetCursor), name);
+    }
+    const QCursor iconPointer = m_window->cmdNext->cursor();
+    QCOMPARE(iconPointer.shape(), Qt::BitmapCursor);
+    QCOMPARE(iconPointer.hotSpot(), QPoint(16, 16));
+    QCOMPARE(m_window->lblMessage->cursor().pixmap().toImage(), iconPointer.pixmap().toImage());
+}
+
+void TstTavola::photoNotLoadedAtStart()
+{
+    showActive();
+    auto *photo = qobject_cast<ui::PhotoBox *>(m_window->Picture2);
+    QVERIFY(photo);
+    QVERIFY(!photo->isLoaded());
+}
+
+void TstTavola::pictureButtonStates()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto picture = [&dir](const char *name, QColor color) {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(QLatin1String(name));
+        image.save(path);
+        return path;
+    };
+    const QColor normal(0xFF, 0x00, 0x00), down(0x00, 0x80, 0x00), disabled(0x00, 0x00, 0xFF);
+    QWidget parent;
+    ui::PictureButton button(&parent);
+    button.resize(121, 73);
+    button.setText(QStringLiteral("&Nuovo calcolo"));
+    button.setPictures(picture("normal.png", normal), picture("down.png", down),
+                       picture("disabled.png", disabled));
+
+    QImage shot = button.grab().toImage();
+    QVERIFY(containsColor(shot, normal));
+    QVERIFY(!containsColor(shot, down));
+
+    button.setDown(true);
+    shot = button.grab().toImage();
+    QVERIFY(containsColor(shot, down));
+    QVERIFY(!containsColor(shot, normal));
+
+    button.setDown(false);
+    button.setEnabled(false);
+    shot = button.grab().toImage();
+    QVERIFY(containsColor(shot, disabled));
+    QVERIFY(!containsColor(shot, normal));
+
+    // Missing files leave no picture and no crash.
+    ui::PictureButton bare(&parent);
+    bare.setPictures(dir.filePath(QStringLiteral("missing.ico")),
+                     dir.filePath(QStringLiteral("missing-too.ico")));
+    bare.setDown(true);
+    QVERIFY(!bare.grab().isNull());
+}
+
+QTEST_MAIN(TstTavola)
+#include "tst_tavola.moc"
