@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QShortcutEvent>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -82,6 +83,16 @@ void PictureButton::paintEvent(QPaintEvent *)
     if (isDown() && !m_down.isNull())
         option.icon = m_down;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    // The child presses the focused button with Enter, so the focus must show
+    // even when it came from the game rather than from the keyboard.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = backColor();
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 } // namespace ui
