@@ -141,6 +141,8 @@ private slots:
     void backColourFillsClientArea();
     void cursors();
     void photoNotLoadedAtStart();
+    void picturesAreShown();
+    void focusedButtonShowsFocus();
     void pictureButtonStates();
 
 private:
@@ -893,6 +895,28 @@ void TstTavola::photoNotLoadedAtStart()
     auto *photo = qobject_cast<ui::PhotoBox *>(m_window->Picture2);
     QVERIFY(photo);
     QVERIFY(!photo->isLoaded());
+    photo->show();
+    QVERIFY(photo->isLoaded());
+}
+
+void TstTavola::picturesAreShown()
+{
+    QVERIFY(!m_window->windowIcon().isNull());
+    QVERIFY(!m_window->cmdExit->icon().isNull());
+    // While disabled, cmdNext shows the straight face, not a greyed smile.
+    const QIcon straight(QStringLiteral(":/pictures/straight.ico"));
+    QCOMPARE(m_window->cmdNext->icon().pixmap(32, QIcon::Disabled).toImage(),
+             straight.pixmap(32).toImage());
+    QVERIFY(m_window->cmdNext->icon().pixmap(32).toImage() != straight.pixmap(32).toImage());
+}
+
+void TstTavola::focusedButtonShowsFocus()
+{
+    showActive();
+    m_window->cmdExit->setFocus();
+    const QImage focused = m_window->cmdExit->grab().toImage();
+    m_window->Text3->setFocus();
+    QVERIFY(m_window->cmdExit->grab().toImage() != focused);
 }
 
 void TstTavola::pictureButtonStates()
