@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,7 @@ private slots:
     void wordsBoxShowsWholeWord();
     void clickOnSurface_data();
     void clickOnSurface();
+    void releaseAloneIsNoClick();
     void text3KeyPress_data();
     void text3KeyPress();
     void enterInText3DoesNotPressNext();
@@ -644,6 +646,21 @@ void TstTavola::clickOnSurface()
     m_handlers->calls.clear();
     QTest::mouseClick(m_window->windowHandle(), button, {}, point);
     QCOMPARE(m_handlers->count("Form_Click"), clicks);
+}
+
+void TstTavola::releaseAloneIsNoClick()
+{
+    showActive();
+    const QRect verdict = m_window->lblMessage->geometry();
+    const QPoint bare(verdict.right() + 40, verdict.center().y());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, inWindow(surface(), bare));
+    QCOMPARE(m_handlers->count("Form_Click"), 1);
+    // As when a click outside an open menu closes it: the menu eats the press,
+    // and the release alone reaches the surface. That is no click on the window.
+    QMouseEvent release(QEvent::MouseButtonRelease, bare, surface()->mapToGlobal(bare),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &release);
+    QCOMPARE(m_handlers->count("Form_Click"), 1);
 }
 
 void TstTavola::text3KeyPress_data()
