@@ -268,6 +268,14 @@ void Tavola::createControls()
     Text1->hide();
 
     const QFont buttonFont = looks::font(Face::MsSansSerif, 8.25, true);
+    // Caption colour pinned for the enabled states only, so that a disabled
+    // caption still greys out.
+    const auto pinCaption = [&buttonText](QWidget *button) {
+        QPalette p = button->palette();
+        p.setColor(QPalette::Active, QPalette::ButtonText, buttonText);
+        p.setColor(QPalette::Inactive, QPalette::ButtonText, buttonText);
+        button->setPalette(p);
+    };
     const QCursor iconPointer = pictureCursor(QStringLiteral(":/pictures/iconpointer.png"),
                                               iconPointerHotSpot, Qt::PointingHandCursor);
 
@@ -277,6 +285,7 @@ void Tavola::createControls()
     cmdNext->setText(QStringLiteral("&Nuovo calcolo"));
     cmdNext->setFont(buttonFont);
     cmdNext->setBackColor(QColor(0x00, 0xC0, 0xC0));
+    pinCaption(cmdNext);
     cmdNext->setPictures(QStringLiteral(":/pictures/smile.ico"),
                          QStringLiteral(":/pictures/laugh.ico"),
                          QStringLiteral(":/pictures/straight.ico"));
@@ -291,6 +300,7 @@ void Tavola::createControls()
     cmdExit->setText(QStringLiteral("E&xit"));
     cmdExit->setFont(buttonFont);
     cmdExit->setBackColor(QColor(0xFF, 0x00, 0xFF));
+    pinCaption(cmdExit);
     cmdExit->setPictures(QStringLiteral(":/pictures/noentry.ico"));
     cmdExit->setCursor(Qt::ArrowCursor);
     cmdExit->setToolTip(QStringLiteral("Ti prego resta ancora, forse riuscirai a farmi uscire "));

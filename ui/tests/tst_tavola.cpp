@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -335,7 +336,20 @@ void TstTavola::colours()
     QFETCH(QColor, back);
     QFETCH(QPalette::ColorRole, foreRole);
     QFETCH(QColor, fore);
-    QWidget *widget = control(QTest::currentDataTag());
+    // A dark desktop theme must not show through.
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    QPalette dark(QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    QApplication::setPalette(dark);
+    Recorder handlers;
+    ui::Tavola window(handlers);
+    window.show();
+
+    auto *widget = window.findChild<QWidget *>(QLatin1String(QTest::currentDataTag()));
     QVERIFY(widget);
     QCOMPARE(widget->palette().color(QPalette::Active, backRole), back);
     QCOMPARE(widget->palette().color(QPalette::Active, foreRole), fore);
