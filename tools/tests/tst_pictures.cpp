@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <QtEndian>
 
 #include <algorithm>
 #include <map>
@@ -42,21 +41,34 @@ QImage iconImage(const QString &name, int index)
     return reader.read().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Reads an unsigned integer of `size` bytes at `at`; 0 past the end, so a
+// truncated file fails the checks instead of reading beyond the buffer.
+quint32 readUnsigned(const QByteArray &b, qsizetype at, int size, bool littleEndian)
+{
+    if (at < 0 || at + size > b.size())
+        return 0;
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i) {
+        const auto byte = quint32(quint8(b[at + (littleEndian ? size - 1 - i : i)]));
+        v = (v << 8) | byte;
+    }
+    return v;
+}
 quint32 le16(const QByteArray &b, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return readUnsigned(b, at, 2, true);
 }
 quint32 le32(const QByteArray &b, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return readUnsigned(b, at, 4, true);
 }
 quint32 be16(const QByteArray &b, qsizetype at)
 {
-    return qFromBigEndian<quint16>(b.constData() + at);
+    return readUnsigned(b, at, 2, false);
 }
 quint32 be32(const QByteArray &b, qsizetype at)
 {
-    return qFromBigEndian<quint32>(b.constData() + at);
+    return readUnsigned(b, at, 4, false);
 }
 
 // DIB rows are padded to whole 32-bit words.
