@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
                 continue;
-            m_nsPerCall[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // With --benchmark_repetitions the median stands for the figure.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = r.run_name.str();
+            if (median)
+                m_haveMedian.insert(name);
+            else if (m_haveMedian.count(name))
+                continue;
+            m_nsPerCall[name] = r.GetAdjustedRealTime();
             if (auto it = r.counters.find("allocs/call"); it != r.counters.end())
-                m_allocs[r.benchmark_name()] = it->second.value;
+                m_allocs[name] = it->second.value;
         }
     }
 
@@ -130,6 +140,7 @@ public:
 private:
     std::map<std::string, double> m_nsPerCall;
     std::map<std::string, double> m_allocs;
+    std::set<std::string> m_haveMedian;
 };
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "numbers/numlett.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -147,14 +146,12 @@ void appendAnyGroup(Words &out, std::int64_t g)
 }
 
 constexpr std::int64_t powersOfThousand[] = {1, 1000, 1000000, 1000000000};
-constexpr double powersOfThousandD[] = {1.0, 1e3, 1e6, 1e9};
 
-// The group is floor(amount / 1000^n), the amount converted to a double and
-// divided as a double; only its sign matters when it is not positive. The two
-// roundings of that division (three above 2^53) move the quotient by less than
-// 2^-51 × (quotient + 1), so exact integer division gives the same group, much
-// faster, whenever the remainder keeps that far from both ends of the divisor;
-// below 2^50 it always does. Elsewhere the double arithmetic itself decides.
+// The group is the amount's whole part divided by 1000^n, floored. Done in exact
+// integer arithmetic: through doubles, amounts above 2^53 / 10^4 would round
+// their fraction up into the next whole number (999999999999.9999 would read
+// as 10^12) and cross the table's limit below 2800000000000. Only the sign
+// matters when the group is not positive.
 template <int n>
 std::int64_t groupOf(std::int64_t scaled)
 {
@@ -162,20 +159,7 @@ std::int64_t groupOf(std::int64_t scaled)
         return 0;
     // A constant divisor: the compiler turns the division into a multiplication.
     constexpr std::int64_t divisor = powersOfThousand[n] * Amount::Scale;
-    constexpr std::int64_t exactBelow = std::int64_t(1) << 50;
-    if (scaled < divisor)
-        return 0;
-    const std::int64_t q = scaled / divisor;
-    if (scaled < exactBelow)
-        return q;
-    const std::int64_t r = scaled - q * divisor;
-    const std::int64_t margin = (scaled >> 51) + (divisor >> 51) + 2;
-    if (r >= margin && divisor - r >= margin)
-        return q;
-    const double g =
-        std::floor(static_cast<double>(scaled) / double(Amount::Scale) / powersOfThousandD[n]);
-    // scaled < 2^63 keeps g below 10^6: the conversion is exact.
-    return static_cast<std::int64_t>(g);
+    return scaled / divisor;
 }
 
 // One group, from billions (n = 3) down to units (n = 0): its words, its group

@@ -110,10 +110,18 @@ void TestNumlett::words_data()
     QTest::newRow("1.5") << qint64(15000) << QStringLiteral("uno") << qint64(5000);
     QTest::newRow("999.9999") << qint64(9999999) << QStringLiteral("novecentonovantanove")
                               << qint64(9999);
-    // Beyond 2^53 the amount reaches the group through double arithmetic, as
-    // specified, and the fraction rounds the billions group up to 1000.
-    QTest::newRow("999999999999.9999") << qint64(9999999999999999)
-                                       << QStringLiteral("diecicentomiliardi") << qint64(-1);
+    // Large amounts keep their fraction out of the words too, however many
+    // digits they carry.
+    QTest::newRow("999999999999.9999")
+        << qint64(9999999999999999)
+        << QStringLiteral("novecentonovantanovemiliardinovecentonovantanovemilioni"
+                          "novecentonovantanovemilanovecentonovantanove")
+        << qint64(9999);
+    QTest::newRow("2799999999999.9999")
+        << qint64(27999999999999999)
+        << QStringLiteral("novantacentonovantanovemiliardinovecentonovantanovemilioni"
+                          "novecentonovantanovemilanovecentonovantanove")
+        << qint64(9999);
     QTest::newRow("1234.5") << qint64(12345000) << QStringLiteral("milleduecentotrentaquattro")
                             << qint64(5000);
 }
@@ -134,6 +142,7 @@ void TestNumlett::outOfTable_data()
 {
     QTest::addColumn<qint64>("scaled");
     QTest::newRow("2800000000000") << qint64(2800000000000) * 10000;
+    QTest::newRow("2800000000000.0001") << qint64(2800000000000) * 10000 + 1;
     QTest::newRow("2800000000000.5") << qint64(2800000000000) * 10000 + 5000;
     QTest::newRow("5000000000001") << qint64(5000000000001) * 10000;
     QTest::newRow("int64 max") << std::numeric_limits<qint64>::max();
