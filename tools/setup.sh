@@ -24,13 +24,23 @@ ensure_packages()
             --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# build DIR [cmake options…]: configures DIR once, then builds it incrementally.
+# build DIR [cmake options…] [-- targets…]: configures DIR once, then builds it
+# (all of it, or the targets named) incrementally.
 build()
 {
-    local dir=$1
+    local dir=$1 options=() targets=()
     shift
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        options+=("$1")
+        shift
+    done
+    [ "${1:-}" = "--" ] && shift && targets=("$@")
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$top" -B "$dir" -G Ninja "$@" || return 1
+        cmake -S "$top" -B "$dir" -G Ninja "${options[@]}" || return 1
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    if [ ${#targets[@]} -gt 0 ]; then
+        cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
+    else
+        cmake --build "$dir" --parallel "$(nproc)"
+    fi
 }

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# contalesto_add_fuzzer(NAME SOURCE LIBS...): a libFuzzer target when the tree is
+# built with CONTALESTO_FUZZ (clang), and otherwise a replay of its committed
+# corpus (the folder corpus/ beside SOURCE) as an ordinary test.
+function(contalesto_add_fuzzer name source)
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    if(CONTALESTO_FUZZ)
+        add_executable(${name} ${source})
+        target_link_libraries(${name} PRIVATE ${ARGN})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # A bounded run from the corpus; new inputs go to a scratch folder so
+        # the committed corpus only changes by hand.
+        add_test(NAME ${name}
+                 COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                         $<TARGET_FILE:${name}> -max_total_time=${CONTALESTO_FUZZ_SECONDS}
+                         -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+                         ${CMAKE_CURRENT_BINARY_DIR}/${name}_new ${corpus})
+        file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_new)
+        set_tests_properties(${name} PROPERTIES LABELS "fuzz;nosanitize")
+    elseif(BUILD_TESTING)
+        add_executable(${name}_replay ${source} ${PROJECT_SOURCE_DIR}/tests/support/fuzzreplay.cpp)
+        target_link_libraries(${name}_replay PRIVATE ${ARGN})
+        add_test(NAME ${name}_replay COMMAND ${name}_replay ${corpus})
+    endif()
+endfunction()
