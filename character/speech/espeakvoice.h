@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "character/speech/audioout.h"
+#include "character/speech/utterance.h"
+#include "character/voice.h"
+
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+namespace character {
+
+class SpeechEngine;
+class SilentVoice;
+
+// The tutor's Italian voice: espeak-ng synthesises on the shared speech thread, the sound plays
+// here through the default audio output, and the words and the loudness are reported from the
+// position actually heard, polled only while speaking. Without a device it keeps the sound's
+// timing in silence; without espeak it reads along at a reading pace.
+class EspeakVoice : public Voice
+{
+    Q_OBJECT
+
+public:
+    explicit EspeakVoice(QObject *parent = nullptr);
+    // output None keeps it silent whatever devices exist; dataPath is where espeak's data is
+    // (empty: where espeak was installed). Both are for tests; the game uses the default ones.
+    EspeakVoice(AudioOut::Device output, const QString &dataPath, QObject *parent = nullptr);
+    ~EspeakVoice() override;
+
+    void say(const QString &text) override;
+    void stop() override;
+    bool audible() const override;
+
+    // Whether espeak and its Italian voice work. The first call in a process waits for espeak
+    // to load on the speech thread.
+    bool usable() const;
+
+    static constexpr int pollMs = 30;
+
+private:
+    void onSynthesised(quint64 id, const Utterance &utterance);
+    void tick();
+    float levelAt(qint64 sample) const;
+
+    std::shared_ptr<SpeechEngine> m_engine;
+    AudioOut *m_audio;
+    SilentVoice *m_fallback;
+    bool m_onFallback = false;
+    QTimer m_poll;
+    quint64 m_generation = 0; // moves on with every say() and stop()
+    quint64 m_pendingId = 0;  // the synthesis this voice waits for, 0 for none
+    std::shared_ptr<std::atomic_bool> m_cancel;
+    QString m_text;
+    Utterance m_utterance;
+    qsizetype m_nextWord = 0;
+};
+
+} // namespace character

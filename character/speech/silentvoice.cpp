@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/speech/silentvoice.h"
+
+namespace character {
+
+namespace {
+
+// Close to the spoken pace (see Synthesiser::wordsPerMinute): "novecentonovantanove" takes
+// about 1.5 s either way, so the balloon's timing hardly changes when the sound goes.
+constexpr int msPerWord = 200;
+constexpr int msPerLetter = 65;
+constexpr int msAfterPunctuation = 250;
+
+} // namespace
+
+SilentVoice::SilentVoice(QObject *parent) : Voice(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SilentVoice::step);
+}
+
+void SilentVoice::say(const QString &text)
+{
+    stop();
+    m_text = text;
+    m_words = textWords(text);
+    m_timer.start(0);
+}
+
+void SilentVoice::stop()
+{
+    m_timer.stop();
+    m_text.clear();
+    m_words.clear();
+    m_next = 0;
+}
+
+int SilentVoice::readingMs(const QString &text, const TextWord &word)
+{
+    int ms = msPerWord + msPerLetter * word.length;
+    for (qsizetype i = word.position + word.length; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace())
+            continue;
+        if (c.isPunct())
+            ms += msAfterPunctuation;
+        break;
+    }
+    return ms;
+}
+
+void SilentVoice::step()
+{
+    if (m_next >= m_words.size()) {
+        stop();
+        emit finished();
+        return;
+    }
+    const TextWord word = m_words.at(m_next++);
+    // Armed before the signals: a listener that says something new or stops us from inside
+    // them replaces this timer rather than being overtaken by it.
+    m_timer.start(readingMs(m_text, word));
+    emit wordStarted(word.position, word.length);
+}
+
+} // namespace character

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/speech/synthesiser.h"
+
+#include "character/speech/textwords.h"
+
+#include <QtDebug>
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace character {
+
+namespace {
+
+struct RawWord
+{
+    int codePoint; // 1-based, as espeak counts the characters of its input
+    int milliseconds;
+};
+
+// What espeak's callback gathers for the text being synthesised.
+struct Collector
+{
+    QByteArray pcm;
+    std::vector<RawWord> words;
+    const std::atomic_bool *cancelled = nullptr;
+    const std::atomic_bool *closing = nullptr;
+    bool aborted = false;
+};
+
+// espeak's callback has no context argument of its own; the worker is the only caller.
+thread_local Collector *t_collector = nullptr;
+
+int collect(short *wav, int numsamples, espeak_EVENT *events)
+{
+    Collector *c = t_collector;
+    if (c == nullptr)
+        return 1;
+    if (c->cancelled->load() || c->closing->load()) {
+        c->aborted = true;
+        return 1; // espeak stops synthesising
+    }
+    if (wav != nullptr && numsamples > 0)
+        c->pcm.append(reinterpret_cast<const char *>(wav), qsizetype(numsamples) * 2);
+    for (const espeak_EVENT *e = events; e != nullptr && e->type != espeakEVENT_LIST_TERMINATED;
+         ++e) {
+        if (e->type == espeakEVENT_WORD)
+            c->words.push_back({e->text_position, e->audio_position});
+    }
+    return 0;
+}
+
+void warnOnce(const QString &why)
+{
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        qWarning().noquote() << "Contalesto: no Italian speech (" + why +
+                                    "); the tutor speaks silently.";
+    });
+}
+
+// QString index of each code point of text, and one past the end.
+std::vector<int> codePointIndices(const QString &text)
+{
+    std::vector<int> indices;
+    indices.reserve(size_t(text.size()) + 1);
+    for (int i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isLowSurrogate() || i == 0 || !text.at(i - 1).isHighSurrogate())
+            indices.push_back(i);
+    }
+    indices.push_back(int(text.size()));
+    return indices;
+}
+
+// Root mean square of the loudest 40 ms of the sound, in full-scale units.
+float peakRms(const QByteArray &pcm, int sampleRate)
+{
+    const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
+    const qsizetype count = pcm.size() / 2;
+    const qsizetype window = std::max(1, sampleRate / 25);
+    double peak = 0;
+    for (qsizetype start = 0; start < count; start += window / 2) {
+        const qsizetype end = std::min(count, start + window);
+        double sum = 0;
+        for (qsizetype i = start; i < end; ++i)
+            sum += double(samples[i]) * samples[i];
+        peak = std::max(peak, sum / double(end - start));
+    }
+    return float(std::sqrt(peak) / 32768.0);
+}
+
+// espeak reports where each word starts in code points of its input, now and then more than
+// once for one written word (a number read as several words, "l'uno"); the balloon marks the
+// written words, so each report is matched to the written word it falls in.
+QList<Utterance::Word> matchWords(const QString &text, const std::vector<RawWord> &raw,
+                                  int sampleRate, qint64 samples)
+{
+    const QList<TextWord> written = textWords(text);
+    const std::vector<int> indices = codePointIndices(text);
+    QList<Utterance::Word> words;
+    qsizetype next = 0; // first written word not yet matched
+    qint64 lastSample = 0;
+    for (const RawWord &r : raw) {
+        const size_t cp = size_t(std::clamp(r.codePoint - 1, 0, int(indices.size()) - 1));
+        const int at = indices[cp];
+        qsizetype w = 0;
+        while (w < written.size() && written[w].position + written[w].length <= at)
+            ++w;
+        if (w >= written.size())
+            break;
+        if (w < next)
+            continue; // a further report inside a word already matched
+        const qint64 sample =
+            std::clamp(qint64(r.milliseconds) * sampleRate / 1000, lastSample, samples);
+        words.append({written[w].position, written[w].length, sample});
+        lastSample = sample;
+        next = w + 1;
+    }
+    return words;
+}
+
+} // namespace
+
+Synthesiser::Synthesiser(const QString &dataPath, QObject *parent)
+    : QObject(parent), m_dataPath(dataPath.toLocal8Bit())
+{}
+
+Synthesiser::~Synthesiser()
+{
+    if (m_espeakUp)
+        espeak_ng_Terminate();
+}
+
+bool Synthesiser::initialise()
+{
+    if (m_state.load() != State::Untried)
+        return m_state.load() == State::Ready;
+
+    espeak_ng_InitializePath(m_dataPath.isEmpty() ? nullptr : m_dataPath.constData());
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    if (status == ENS_OK) {
+        m_espeakUp = true;
+        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 100, nullptr);
+    }
+    QString why;
+    if (status != ENS_OK) {
+        char message[512] = {};
+        espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
+        why = QStringLiteral("espeak-ng: %1").arg(QString::fromLocal8Bit(message));
+    } else if (espeak_SetVoiceByName("it") != EE_OK) {
+        why = QStringLiteral("espeak-ng has no voice \"it\"");
+    }
+    espeak_ng_ClearErrorContext(&context);
+    if (!why.isEmpty()) {
+        warnOnce(why);
+        m_state.store(State::Failed);
+        return false;
+    }
+    espeak_SetSynthCallback(collect);
+    espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+    m_state.store(State::Ready);
+    return true;
+}
+
+void Synthesiser::synthesise(quint64 id, const QString &text,
+                             const std::shared_ptr<const std::atomic_bool> &cancelled)
+{
+    if (cancelled->load() || m_closing.load())
+        return;
+    Utterance utterance;
+    if (!initialise()) {
+        emit synthesised(id, utterance);
+        return;
+    }
+
+    Collector collector;
+    collector.cancelled = cancelled.get();
+    collector.closing = &m_closing;
+    t_collector = &collector;
+    const QByteArray utf8 = text.toUtf8();
+    const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
+                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    t_collector = nullptr;
+    if (collector.aborted || cancelled->load() || m_closing.load())
+        return;
+    if (result != EE_OK) {
+        qWarning() << "Contalesto: espeak-ng could not say" << text;
+        emit synthesised(id, utterance);
+        return;
+    }
+
+    utterance.spoken = true;
+    utterance.sampleRate = espeak_ng_GetSampleRate();
+    utterance.pcm = std::move(collector.pcm);
+    utterance.words = matchWords(text, collector.words, utterance.sampleRate, utterance.samples());
+    utterance.peakRms = peakRms(utterance.pcm, utterance.sampleRate);
+    emit synthesised(id, utterance);
+}
+
+} // namespace character

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "character/speech/utterance.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace character {
+
+// Turns text into Italian speech with libespeak-ng. espeak keeps global state and is not
+// reentrant, so a process has one of these, living on its own thread (see SpeechEngine), and
+// every espeak call happens there. Requests arrive as queued calls; results leave as a signal.
+class Synthesiser : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Untried, Ready, Failed };
+
+    // An empty dataPath lets espeak find its data where it was installed.
+    explicit Synthesiser(const QString &dataPath, QObject *parent = nullptr);
+    ~Synthesiser() override;
+
+    // Worker thread only. Loads espeak and the Italian voice on the first call; a failure is
+    // reported once per process on standard error and remembered.
+    bool initialise();
+    // Worker thread only. Emits synthesised() unless cancelled is set first (or close() was
+    // called): a cancelled request leaves no trace.
+    void synthesise(quint64 id, const QString &text,
+                    const std::shared_ptr<const std::atomic_bool> &cancelled);
+
+    // Any thread.
+    State state() const { return m_state.load(); }
+    // Any thread: abandons the text being synthesised and everything queued.
+    void close() { m_closing.store(true); }
+
+    // A pace for six- to ten-year-olds: about 2.4 words a second on our sentences, a quarter
+    // slower than espeak's default of 175, while vowels stay crisp (below about 125 espeak
+    // drags them out and the numbers sound slurred).
+    static constexpr int wordsPerMinute = 135;
+
+signals:
+    void synthesised(quint64 id, const character::Utterance &utterance);
+
+private:
+    QByteArray m_dataPath;
+    bool m_espeakUp = false;
+    std::atomic<State> m_state{State::Untried};
+    std::atomic_bool m_closing{false};
+};
+
+} // namespace character
