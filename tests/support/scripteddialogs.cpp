@@ -10,7 +10,9 @@ QVariant ScriptedDialogs::next()
         whileOpen = nullptr;
         run();
     }
-    return script.isEmpty() ? QVariant() : script.takeFirst();
+    if (!script.isEmpty())
+        return script.takeFirst();
+    return answerer ? answerer(shown.last()) : QVariant();
 }
 
 int ScriptedDialogs::MsgBox(const QString &prompt, int style, const QString &title)

@@ -31,6 +31,8 @@ public:
     QList<QVariant> script;
     // Runs while a box is open (to act "under" the modal box).
     std::function<void()> whileOpen;
+    // Answers a box when the script is empty (instead of the default answer).
+    std::function<QVariant(const Shown &)> answerer;
     int beeps = 0;
 
     int MsgBox(const QString &prompt, int style, const QString &title) override;
