@@ -90,15 +90,18 @@ void TestMonkey::monkey()
 
         const int kind = int(rng.bounded(100));
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        // Exit is kept out of the stream, as Alt+X is: Enter on the focused Exit
+        // button becomes Tab, and clicks on it go to the bare surface.
+        const bool onExit = focus == w->cmdExit;
         if (kind < 40) {
             // Mostly the answer itself: sometimes the right digits.
             const QString text = rng.bounded(3) == 0 ? w->Text1->text()
                                                      : QString::number(rng.bounded(1000));
-            QTest::keyClicks(focus, text.left(1 + int(rng.bounded(3))));
+            QTest::keyClicks(onExit ? w->Text3 : focus, text.left(1 + int(rng.bounded(3))));
         } else if (kind < 48) {
-            QTest::keyClick(focus, char('a' + rng.bounded(26)));
+            QTest::keyClick(onExit ? w->Text3 : focus, char('a' + rng.bounded(26)));
         } else if (kind < 68) {
-            QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClick(focus, onExit ? Qt::Key_Tab : Qt::Key_Return);
         } else if (kind < 74) {
             QTest::keyClick(focus, Qt::Key_Tab);
         } else if (kind < 80) {
@@ -109,7 +112,7 @@ void TestMonkey::monkey()
             const QPoint p(int(rng.bounded(w->centralWidget()->width())),
                            int(rng.bounded(w->centralWidget()->height())));
             QWidget *target = w->centralWidget()->childAt(p);
-            if (!target)
+            if (!target || target == w->cmdExit || target->parentWidget() == w->cmdExit)
                 target = w->centralWidget();
             QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w->centralWidget(), p));
         } else if (kind < 98) {
@@ -135,17 +138,18 @@ void TestMonkey::monkey()
             if (grew == 1)
                 QVERIFY2(draw.draws == drawsBefore, qPrintable(where(i))); // only the answer check counts
         }
+        const qint16 wrongBefore = wrong;
         correct = s.CorrectCount;
         wrong = s.WrongCount;
-        // The wrong count is rewritten with every change; the other two may lag a
-        // right answer until the next exercise, never more.
+        // The wrong count is rewritten with every change. The right count (and
+        // so the total) lags the right answers of the current exercise, and
+        // catches up with a wrong answer or the next exercise.
         QVERIFY2(now->lblScore1->text() == QString::number(s.WrongCount), qPrintable(where(i)));
         const int shownCorrect = now->lblScore->text().toInt();
         const int shownTotal = now->lblScore2->text().toInt();
-        QVERIFY2(shownCorrect == s.CorrectCount || shownCorrect == s.CorrectCount - 1,
-                 qPrintable(where(i)));
-        QVERIFY2(shownTotal == shownCorrect + s.WrongCount, qPrintable(where(i)));
-        if (draw.draws > drawsBefore)
+        QVERIFY2(shownCorrect <= s.CorrectCount, qPrintable(where(i)));
+        QVERIFY2(shownTotal == std::min(32767, shownCorrect + s.WrongCount), qPrintable(where(i)));
+        if (draw.draws > drawsBefore || s.WrongCount > wrongBefore)
             QVERIFY2(shownCorrect == s.CorrectCount, qPrintable(where(i)));
         QVERIFY2(now->Text3->text().size() <= 250, qPrintable(where(i)));
         if (draw.draws >= 1 && now == before.data())
