@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/balloonagent.h"
+#include "character/wizardagent.h"
 #include "game/clock.h"
 #include "game/dialogs.h"
 #include "game/game.h"
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     game::ClockSeededDraw draw;
     int status = 0;
     game::Game contalesto({dialogs, clock, draw,
-                           [](QWidget *window) { return new character::BalloonAgent(window); },
+                           [](QWidget *window) { return new character::WizardAgent(window); },
                            [&status](int code) {
                                status = code;
                                QCoreApplication::exit(code);

@@ -5,7 +5,6 @@ namespace character {
 
 CharacterError::CharacterError(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+{}
 
 } // namespace character

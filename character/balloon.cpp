@@ -1,89 +1,172 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/balloon.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace character {
 
 namespace {
-constexpr int padding = 14;
-constexpr int tail = 28;  // room kept for the tail on the speaker's side
-constexpr int radius = 16;
+constexpr qreal padding = 16;
+constexpr qreal tail = 30; // room kept between the speaker and the body
+constexpr qreal radius = 18;
+constexpr qreal gap = 8;
+const QColor outline(0x1c, 0x2a, 0x4a);
+const QColor highlight(0xff, 0xe0, 0x66);
+
+// Lays text out in width; marked (if any) in bold. Returns the height used.
+qreal layOut(QTextLayout &layout, const QString &text, const QFont &font, qreal width,
+             int markStart, int markLength, bool allBold)
+{
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    if (allBold)
+        formats.append({0, int(text.size()), bold});
+    else if (markStart >= 0)
+        formats.append({markStart, markLength, bold});
+    layout.setFormats(formats);
+    layout.beginLayout();
+    qreal y = 0;
+    const qreal leading = QFontMetricsF(font).leading();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + leading;
+    }
+    layout.endLayout();
+    return y;
+}
 } // namespace
 
-Balloon::Balloon(const QColor &background, const QColor &text, qreal pointSize, int maxWidth,
-                 QWidget *window)
-    : QWidget(window), m_background(background), m_textColour(text),
-      m_font(QStringLiteral("DejaVu Sans")), m_maxWidth(maxWidth)
+Balloon::Balloon(const CharacterFile &file)
+    : m_background(file.balloonBackground), m_textColour(file.balloonText),
+      m_font(QStringLiteral("DejaVu Sans")), m_maxWidth(file.balloonMaxWidth)
 {
-    setObjectName(QStringLiteral("balloon"));
-    m_font.setPointSizeF(pointSize);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
+    m_font.setPointSizeF(file.balloonFontPointSize);
 }
 
-void Balloon::say(const QString &text, QPoint speaker)
+void Balloon::say(const QString &text, QPointF speaker, QSize window, QRect avoid)
 {
     m_text = text;
-    // The body goes right of the speaker, past the window's designed controls
-    // when there is room for a readable balloon there, so that it never hides
-    // the words to write; it always stays inside the window.
-    const QWidget *w = parentWidget();
-    int wrapWidth = m_maxWidth;
-    int left = speaker.x() + tail;
-    constexpr int narrowest = 220;
-    if (w && w->width() - FreeFromX - 2 * tail >= narrowest) {
-        wrapWidth = std::min(m_maxWidth, w->width() - FreeFromX - 2 * tail);
-        left = std::max(left, FreeFromX + tail);
+    m_markStart = -1;
+    m_markLength = 0;
+    m_visible = true;
+
+    // Right of the speaker; past the window's designed controls when there is
+    // room there for a readable balloon, so it never hides the words to write.
+    qreal wrap = m_maxWidth;
+    qreal left = speaker.x() + tail;
+    constexpr qreal narrowest = 220;
+    if (window.width() - FreeFromX - 2 * tail >= narrowest) {
+        wrap = std::min<qreal>(m_maxWidth, window.width() - FreeFromX - 2 * tail);
+        left = std::max<qreal>(left, FreeFromX + tail);
     }
-    const QFontMetrics fm(m_font);
-    const QRect bounds = fm.boundingRect(QRect(0, 0, wrapWidth - 2 * padding, 10000),
-                                         Qt::TextWordWrap, text);
-    const QSize body(bounds.width() + 2 * padding, bounds.height() + 2 * padding);
-    int top = speaker.y() - body.height() / 2;
-    if (w) {
-        left = std::clamp(left, 0, std::max(0, w->width() - body.width() - tail));
-        top = std::clamp(top, 0, std::max(0, w->height() - body.height()));
+    // Sized for the text all in bold, so marking a word never reflows it.
+    QTextLayout probe;
+    const qreal textHeight = layOut(probe, text, m_font, wrap - 2 * padding, -1, 0, true);
+    qreal textWidth = 0;
+    for (int i = 0; i < probe.lineCount(); ++i)
+        textWidth = std::max(textWidth, probe.lineAt(i).naturalTextWidth());
+    const QSizeF size(std::ceil(textWidth) + 2 * padding, std::ceil(textHeight) + 2 * padding);
+
+    qreal top = speaker.y() - size.height() / 2;
+    // Inside the window, with room for the outline's antialiasing.
+    constexpr qreal edge = 3;
+    left = std::clamp<qreal>(left, edge, std::max(edge, window.width() - size.width() - edge));
+    top = std::clamp<qreal>(top, edge, std::max(edge, window.height() - size.height() - edge));
+    QRectF body(QPointF(left, top), size);
+    if (avoid.isValid() && body.intersects(QRectF(avoid).adjusted(-gap, -gap, gap, gap))) {
+        // Below the words box when it fits, else above it.
+        const qreal below = avoid.bottom() + 1 + gap;
+        const qreal above = avoid.top() - gap - size.height();
+        body.moveTop(below + size.height() <= window.height() - edge || above < edge ? below
+                                                                                     : above);
     }
-    setGeometry(left - tail, top, body.width() + tail, body.height());
-    m_tailTip = speaker - pos();
-    raise();
-    show();
-    update();
+    m_body = body;
+    m_tip = speaker;
 }
 
-QRect Balloon::textRect() const
+void Balloon::mark(int position, int length)
 {
-    return QRect(tail + padding, padding, width() - tail - 2 * padding, height() - 2 * padding);
+    if (position < 0 || length <= 0 || position + length > m_text.size())
+        return;
+    m_markStart = position;
+    m_markLength = length;
 }
 
-void Balloon::paintEvent(QPaintEvent *)
+QString Balloon::markedWord() const
 {
-    QPainter p(this);
+    return m_markStart < 0 ? QString() : m_text.mid(m_markStart, m_markLength);
+}
+
+QRect Balloon::geometry() const
+{
+    if (!m_visible)
+        return {};
+    QRectF r = m_body;
+    r |= QRectF(m_tip - QPointF(2, 2), QSizeF(4, 4));
+    return r.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void Balloon::paint(QPainter &p) const
+{
+    if (!m_visible)
+        return;
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(tail + 1.5, 1.5, width() - tail - 3, height() - 3);
+    const QRectF body = m_body.adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
-    // The tail: a wedge from the body's left edge toward the speaker.
-    const qreal midY = std::clamp<qreal>(m_tailTip.y(), body.top() + radius,
-                                          body.bottom() - radius);
+    // The tail: a curved wedge from the side nearer the speaker to his mouth.
+    const bool fromLeft = m_tip.x() < body.center().x();
+    const qreal edge = fromLeft ? body.left() + 4 : body.right() - 4;
+    const qreal midY =
+        std::clamp<qreal>(m_tip.y(), body.top() + radius + 8, body.bottom() - radius - 8);
     QPainterPath wedge;
-    wedge.moveTo(body.left() + 2, midY - 10);
-    wedge.lineTo(QPointF(std::clamp(m_tailTip.x(), 0, tail), std::clamp(m_tailTip.y(), 0, height())));
-    wedge.lineTo(body.left() + 2, midY + 10);
+    wedge.moveTo(edge, midY - 11);
+    wedge.quadTo(QPointF((edge + m_tip.x()) / 2, midY - 4), m_tip);
+    wedge.quadTo(QPointF((edge + m_tip.x()) / 2, midY + 2), QPointF(edge, midY + 11));
     wedge.closeSubpath();
     path = path.united(wedge);
 
-    p.setPen(QPen(QColor(0x1c, 0x2a, 0x4a), 2.5));
+    p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(m_background);
     p.drawPath(path);
-    p.setFont(m_font);
+
+    QTextLayout layout;
+    const QRectF textArea = m_body.adjusted(padding, padding, -padding, -padding);
+    const qreal height =
+        layOut(layout, m_text, m_font, textArea.width(), m_markStart, m_markLength, false);
+    const QPointF origin(textArea.left(), textArea.top() + (textArea.height() - height) / 2);
+    if (m_markStart >= 0) {
+        // A soft, rounded highlight behind the word being heard.
+        p.setPen(Qt::NoPen);
+        p.setBrush(highlight);
+        const int end = m_markStart + m_markLength;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int from = std::max(m_markStart, line.textStart());
+            const int to = std::min(end, line.textStart() + line.textLength());
+            if (from >= to)
+                continue;
+            const qreal x1 = line.cursorToX(from);
+            const qreal x2 = line.cursorToX(to);
+            p.drawRoundedRect(QRectF(origin.x() + x1 - 4, origin.y() + line.y() + 1, x2 - x1 + 8,
+                                     line.height() - 2),
+                              6, 6);
+        }
+    }
     p.setPen(m_textColour);
-    p.drawText(textRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    layout.draw(&p, origin);
+    p.restore();
 }
 
 } // namespace character

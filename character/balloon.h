@@ -1,42 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "character/characterfile.h"
+
 #include <QColor>
 #include <QFont>
-#include <QPoint>
-#include <QWidget>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+class QPainter;
 
 namespace character {
 
-// A comic speech balloon drawn over the window, its tail pointing at the
-// speaker. It ignores the mouse, so it never takes a click meant for the game.
-class Balloon : public QWidget
+// A comic speech balloon: the text being said, with the word being heard
+// marked, and a tail pointing at the speaker's mouth. It lays itself out in
+// window coordinates; the character's overlay paints it.
+class Balloon
 {
-    Q_OBJECT
-
 public:
-    Balloon(const QColor &background, const QColor &text, qreal pointSize, int maxWidth,
-            QWidget *window);
+    explicit Balloon(const CharacterFile &file);
 
     // Where the window's own controls end (the design is 927 pixels wide).
     static constexpr int FreeFromX = 935;
 
-    QString text() const { return m_text; }
-    // Shows text with the tail pointing at speaker (window coordinates).
-    void say(const QString &text, QPoint speaker);
+    // Shows text with the tail at speaker, inside a window of that size and
+    // clear of avoid (the words box), all in window coordinates.
+    void say(const QString &text, QPointF speaker, QSize window, QRect avoid);
+    void mark(int position, int length);
+    void hide() { m_visible = false; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    bool isVisible() const { return m_visible; }
+    QString text() const { return m_text; }
+    QString markedWord() const;
+    // The body and its tail, in window coordinates.
+    QRect geometry() const;
+    QRectF body() const { return m_body; }
+
+    void paint(QPainter &painter) const;
 
 private:
-    QRect textRect() const;
-
     QColor m_background;
     QColor m_textColour;
     QFont m_font;
     int m_maxWidth;
     QString m_text;
-    QPoint m_tailTip; // in this widget's coordinates
+    int m_markStart = -1;
+    int m_markLength = 0;
+    QRectF m_body;
+    QPointF m_tip;
+    bool m_visible = false;
 };
 
 } // namespace character

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What only a real window manager shows: maximising, activation, focus coming
 // back from other windows and from our own boxes, minimising.
-#include "character/balloonagent.h"
+#include "character/wizardagent.h"
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "tests/support/fakes.h"
@@ -48,7 +48,8 @@ void TestRealWindow::init()
     m_game = new game::Game(
         {m_dialogs, m_clock, m_draw,
          [](QWidget *window) {
-             return new character::BalloonAgent(window, {1ms, 10ms, 0ms, 1ms});
+             // Everything forty times faster, silent.
+             return new character::WizardAgent(window, {}, 0.025);
          },
          [](int) {}});
     QVERIFY(m_game->start());

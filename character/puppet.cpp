@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/puppet.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace character {
+
+namespace {
+// Room around each part's bounds for the outline's half width and antialiasing.
+constexpr qreal margin = 3;
+} // namespace
+
+Puppet::Puppet(std::shared_ptr<const CharacterFile> file)
+    : m_file(std::move(file)), m_svg(std::make_unique<QSvgRenderer>(m_file->drawing))
+{
+    for (const CharacterFile::Part &p : m_file->parts)
+        m_bounds.push_back(m_svg->boundsOnElement(p.id));
+    m_cache.resize(m_bounds.size());
+}
+
+Puppet::~Puppet() = default;
+
+void Puppet::setHeight(qreal height, qreal devicePixelRatio)
+{
+    const qreal scale = height / m_file->size.height();
+    if (qFuzzyCompare(scale, m_scale) && qFuzzyCompare(devicePixelRatio, m_dpr))
+        return;
+    m_scale = scale;
+    m_dpr = devicePixelRatio;
+    const qreal s = m_scale * m_dpr;
+    for (size_t i = 0; i < m_bounds.size(); ++i) {
+        const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        QPixmap pm(QSize(int(std::ceil(b.width() * s)), int(std::ceil(b.height() * s))));
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            m_svg->render(
+                &p, m_file->parts[i].id,
+                QRectF(margin * s, margin * s, m_bounds[i].width() * s, m_bounds[i].height() * s));
+        }
+        pm.setDevicePixelRatio(m_dpr);
+        m_cache[i] = pm;
+    }
+}
+
+QRectF Puppet::reach() const
+{
+    const QSizeF s = size();
+    return QRectF(-0.5 * s.width(), -0.35 * s.height(), 2 * s.width(), 1.45 * s.height());
+}
+
+Puppet::Posture Puppet::rest() const
+{
+    Posture p;
+    p.poses.resize(m_file->parts.size());
+    for (const CharacterFile::Part &part : m_file->parts)
+        p.visible.push_back(!part.hidden);
+    return p;
+}
+
+Puppet::Posture Puppet::keyPose(int animation, int frame) const
+{
+    Posture p = rest();
+    const CharacterFile::Frame &f = m_file->animations[animation].frames[frame];
+    for (const auto &[part, pose] : f.poses)
+        p.poses[part] = pose;
+    for (int part : f.show)
+        p.visible[part] = true;
+    for (int part : f.hide)
+        p.visible[part] = false;
+    return p;
+}
+
+Puppet::Posture Puppet::blend(const Posture &from, const Posture &to, qreal t)
+{
+    Posture p = to;
+    for (size_t i = 0; i < p.poses.size() && i < from.poses.size(); ++i) {
+        const CharacterFile::Pose &a = from.poses[i];
+        const CharacterFile::Pose &b = to.poses[i];
+        p.poses[i] = {a.move + (b.move - a.move) * t, a.rotate + (b.rotate - a.rotate) * t,
+                      a.scale + (b.scale - a.scale) * t};
+    }
+    return p;
+}
+
+QTransform Puppet::world(int part, const Posture &posture) const
+{
+    const CharacterFile::Part &p = m_file->parts[part];
+    const CharacterFile::Pose &pose = posture.poses[part];
+    // Scale and turn about the pivot, then move; then follow the parent.
+    QTransform local;
+    local.translate(p.pivot.x() + pose.move.x(), p.pivot.y() + pose.move.y());
+    local.rotate(pose.rotate);
+    local.scale(pose.scale.x(), pose.scale.y());
+    local.translate(-p.pivot.x(), -p.pivot.y());
+    return p.parent >= 0 ? local * world(p.parent, posture) : local;
+}
+
+void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform base = painter.transform();
+    QTransform place;
+    place.translate(topLeft.x(), topLeft.y());
+    place.scale(m_scale, m_scale);
+    for (size_t i = 0; i < m_cache.size(); ++i) {
+        if (!posture.visible[i] || m_cache[i].isNull())
+            continue;
+        painter.setTransform(world(int(i), posture) * place * base);
+        // The cache holds the part at scale; draw it back in drawing units.
+        const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        painter.drawPixmap(b, m_cache[i], QRectF(QPointF(), m_cache[i].size()));
+    }
+    painter.restore();
+}
+
+QPointF Puppet::anchor(int part, const Posture &posture) const
+{
+    return world(part, posture).map(m_bounds[part].center()) * m_scale;
+}
+
+} // namespace character

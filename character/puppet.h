@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "character/characterfile.h"
+
+#include <QPixmap>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QSvgRenderer;
+
+namespace character {
+
+// A character's drawing cut into its parts. Each part is rendered from the
+// SVG once per scale into a pixmap, so drawing a pose is a handful of
+// transformed pixmap blits.
+class Puppet
+{
+public:
+    // Every part's pose and whether it shows.
+    struct Posture
+    {
+        std::vector<CharacterFile::Pose> poses;
+        std::vector<bool> visible;
+    };
+
+    explicit Puppet(std::shared_ptr<const CharacterFile> file);
+    ~Puppet();
+
+    const CharacterFile &file() const { return *m_file; }
+
+    // Drawn height in device-independent pixels; the width follows.
+    void setHeight(qreal height, qreal devicePixelRatio);
+    qreal scale() const { return m_scale; }
+    QSizeF size() const { return m_file->size * m_scale; }
+    // Where poses may draw, relative to the top-left of size(): arms, wand and
+    // sparkles reach beyond the standing figure.
+    QRectF reach() const;
+
+    Posture rest() const;
+    Posture keyPose(int animation, int frame) const;
+    // The pose t of the way from `from` to `to`; visibility is `to`'s.
+    static Posture blend(const Posture &from, const Posture &to, qreal t);
+
+    void paint(QPainter &painter, QPointF topLeft, const Posture &posture) const;
+    // Where the centre of part lies in the drawn figure (top-left at 0, 0).
+    QPointF anchor(int part, const Posture &posture) const;
+
+private:
+    QTransform world(int part, const Posture &posture) const; // in drawing units
+
+    std::shared_ptr<const CharacterFile> m_file;
+    std::unique_ptr<QSvgRenderer> m_svg;
+    std::vector<QRectF> m_bounds; // each part's bounds in the drawing
+    std::vector<QPixmap> m_cache;
+    qreal m_scale = 1;
+    qreal m_dpr = 0;
+};
+
+} // namespace character

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/stage.h"
+
+#include <QChildEvent>
+#include <QPainter>
+
+namespace character {
+
+Stage::Stage(QWidget *window, Painter painter) : QWidget(window), m_painter(std::move(painter))
+{
+    setObjectName(QStringLiteral("characterStage"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    window->installEventFilter(this);
+    cover();
+    show();
+}
+
+void Stage::cover()
+{
+    if (QWidget *w = parentWidget())
+        setGeometry(w->rect());
+    raise();
+}
+
+bool Stage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        // A control added later would stack above us.
+        else if (event->type() == QEvent::ChildAdded &&
+                 static_cast<QChildEvent *>(event)->child() != this)
+            raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Stage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    m_painter(p);
+}
+
+} // namespace character

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "character/animationplayer.h"
+#include "character/balloon.h"
+#include "character/character.h"
+#include "character/puppet.h"
+#include "character/stage.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace character {
+
+class Voice;
+
+// The tutor on the window: an animated puppet on a stage above the window's
+// controls, who carries out his requests one after another on the event loop.
+// He is redrawn only while something on him changes; standing still he costs
+// nothing but a single-shot timer that now and then makes him blink or look
+// around.
+class WizardCharacter : public QObject, public Character
+{
+    Q_OBJECT
+
+public:
+    using VoiceFactory = std::function<std::unique_ptr<Voice>(QObject *parent)>;
+
+    // timeScale below 1 runs every animation, flight and pause faster (tests).
+    // Without a voice factory he speaks silently at a reading pace.
+    WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
+                    const VoiceFactory &voices, qreal timeScale, QObject *parent);
+    ~WizardCharacter() override;
+
+    Request Show() override;
+    Request MoveTo(int x, int y) override;
+    Request Play(const QString &animation) override;
+    Request Speak(const QString &text) override;
+    int Height() const override { return m_height; }
+    void setHeight(int pixels) override;
+
+    QString name() const { return m_file->name; }
+    // The top-left corner of his frame, in window coordinates.
+    QPointF place() const { return m_place; }
+    QSizeF drawnSize() const { return m_puppet.size(); }
+    bool isVisible() const { return m_visible; }
+    // Nothing queued and nothing being carried out (idle fidgets aside).
+    bool isIdle() const;
+    bool isAnimating() const { return m_frameTimer.isActive(); }
+    const QTimer &idleTimer() const { return m_idleTimer; }
+    const Balloon &balloon() const { return m_balloon; }
+    Stage *stage() const { return m_stage; }
+    Voice *voice() const { return m_voice.get(); }
+    // The animation on screen now (-1: at rest).
+    int currentAnimation() const;
+
+    // His pose on screen now, speaking mouth and blink included.
+    Puppet::Posture posture() const;
+    const CharacterFile &file() const { return *m_file; }
+    // Draws him and his balloon as they are now; the stage calls it.
+    void paint(QPainter &painter);
+
+signals:
+    void started(quint64 id, const QString &what);
+    void finished(quint64 id, bool ok);
+
+private:
+    enum class Kind { Show, MoveTo, Play, Speak };
+    enum class Doing {
+        Nothing,
+        Idling,
+        Showing,
+        Moving,
+        Playing,
+        Settling,
+        Hiding,
+        Speaking,
+        Lingering
+    };
+    struct Pending
+    {
+        quint64 id;
+        Kind kind;
+        QPoint point;
+        QString text;
+    };
+
+    Request enqueue(Kind kind, QPoint point, QString text);
+    void runNext();
+    void complete(bool ok = true);
+    void animate(int animation, Doing doing, bool untilStopped = false,
+                 std::optional<Puppet::Posture> from = std::nullopt);
+    void tick();
+    void animationEnded();
+    void fidget();
+    void scheduleFidget();
+    void voiceLevel(float loudness);
+    void voiceWord(int position, int length);
+    void voiceFinished();
+    QRect dirty() const;
+    void repaint(const QRect &before);
+    QWidget *window() const;
+
+    std::shared_ptr<const CharacterFile> m_file;
+    Puppet m_puppet;
+    AnimationPlayer m_player;
+    Balloon m_balloon;
+    QPointer<Stage> m_stage;
+    std::unique_ptr<Voice> m_voice;
+    qreal m_timeScale;
+
+    std::deque<Pending> m_queue;
+    quint64 m_nextId = 1;
+    quint64 m_currentId = 0;
+    Doing m_doing = Doing::Nothing;
+    QTimer m_kick;
+    QTimer m_frameTimer;
+    QTimer m_idleTimer;
+    QTimer m_lingerTimer;
+    QTimer m_blinkTimer;
+    QElapsedTimer m_clock;
+
+    int m_height;
+    bool m_visible = false;
+    QPointF m_place{16, 16};
+    QPointF m_flightFrom;
+    QPointF m_flightTo;
+    qreal m_flown = 0;
+    bool m_flying = false;
+    int m_mouth = -1; // the speaking mouth shown, or -1 for the pose's own
+    bool m_blinking = false;
+};
+
+} // namespace character
