@@ -3,7 +3,7 @@
 // clicks, minimising and restoring against the real window and the real
 // character, with every box answered at random. After every event the game
 // must still hold together.
-#include "character/balloonagent.h"
+#include "character/wizardagent.h"
 #include "game/game.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scripteddialogs.h"
@@ -67,7 +67,7 @@ void TestMonkey::monkey()
     int exits = 0;
     game::Game game({dialogs, clock, draw,
                      [](QWidget *window) {
-                         return new character::BalloonAgent(window, {1ms, 2ms, 0ms, 1ms});
+                         return new character::WizardAgent(window, {}, 0.01);
                      },
                      [&exits](int) { ++exits; }});
     QVERIFY(game.start());
