@@ -20,6 +20,13 @@ void Label::setText(const QString &text)
 {
     QLabel::setText(text);
     fit();
+    updateAccessibleName();
+}
+
+void Label::setAccessiblePrefix(const QString &prefix)
+{
+    m_accessiblePrefix = prefix;
+    updateAccessibleName();
 }
 
 QColor Label::foreColor() const
@@ -51,6 +58,18 @@ void Label::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit();
+}
+
+// Set explicitly, not left to QLabel, so that the name carries the prefix;
+// setting it announces the change to a screen reader.
+void Label::updateAccessibleName()
+{
+    const QString shown = text();
+    const QString name = m_accessiblePrefix.isEmpty() || shown.isEmpty()
+                             ? shown
+                             : m_accessiblePrefix + QStringLiteral(": ") + shown;
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 void Label::fit()

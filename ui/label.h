@@ -16,8 +16,14 @@ class Label : public QLabel
 public:
     Label(const QRect &designed, QWidget *parent);
 
-    // Hides QLabel::setText so that every caption the game writes is fitted.
+    // Hides QLabel::setText so that every caption the game writes is fitted
+    // and read out by screen readers as it now stands.
     void setText(const QString &text);
+
+    // What a screen reader says before the text, for captions that are
+    // numbers alone ("Risposte esatte: 3"); empty reads the bare text.
+    QString accessiblePrefix() const { return m_accessiblePrefix; }
+    void setAccessiblePrefix(const QString &prefix);
 
     QColor foreColor() const;
     void setForeColor(const QColor &color);
@@ -29,8 +35,10 @@ protected:
 
 private:
     void fit();
+    void updateAccessibleName();
 
     QRect m_designed;
+    QString m_accessiblePrefix;
 };
 
 } // namespace ui

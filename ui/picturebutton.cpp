@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picturebutton.h"
 
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QStyleOptionFocusRect>
@@ -12,6 +13,44 @@ namespace ui {
 namespace {
 
 constexpr QSize pictureSize(32, 32);
+
+// Every picture in the file, plus whole multiples of each that the file lacks:
+// on a 2× or 3× screen Qt would otherwise stretch the 32-pixel picture smoothly
+// and blur a design drawn pixel by pixel.
+void addPictures(QIcon &icon, const QString &file, QIcon::Mode mode)
+{
+    QList<QImage> pictures;
+    QImageReader reader(file);
+    do {
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            break;
+        pictures.append(picture);
+    } while (reader.jumpToNextImage());
+
+    QList<QSize> sizes;
+    for (const QImage &picture : pictures)
+        sizes.append(picture.size());
+    for (const QImage &picture : pictures) {
+        icon.addPixmap(QPixmap::fromImage(picture), mode);
+        for (const int factor : {2, 3}) {
+            const QSize size = picture.size() * factor;
+            if (sizes.contains(size))
+                continue;
+            sizes.append(size);
+            icon.addPixmap(QPixmap::fromImage(
+                               picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)),
+                           mode);
+        }
+    }
+}
+
+QIcon crispIcon(const QString &file)
+{
+    QIcon icon;
+    addPictures(icon, file, QIcon::Normal);
+    return icon;
+}
 
 } // namespace
 
@@ -27,11 +66,11 @@ PictureButton::PictureButton(QWidget *parent) : QToolButton(parent)
 
 void PictureButton::setPictures(const QString &normal, const QString &down, const QString &disabled)
 {
-    QIcon icon(normal);
+    QIcon icon = crispIcon(normal);
     if (!disabled.isEmpty())
-        icon.addFile(disabled, {}, QIcon::Disabled);
+        addPictures(icon, disabled, QIcon::Disabled);
     setIcon(icon);
-    m_down = down.isEmpty() ? QIcon() : QIcon(down);
+    m_down = down.isEmpty() ? QIcon() : crispIcon(down);
 }
 
 QColor PictureButton::backColor() const

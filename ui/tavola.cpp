@@ -352,6 +352,20 @@ void Tavola::createControls()
         m_surface, "Label6", designed(240, 3360, 2565, 495), QStringLiteral("Risposte esatte"),
         {heading, QColor(0xE0, 0xE0, 0xE0), QColor(0x00, 0xC0, 0x00), true, Qt::AlignHCenter});
 
+    // What a screen reader says: the number in words, the answer, the verdict
+    // and the scores, as they change; the buttons in Italian, with what they do.
+    Text2->setAccessibleName(QStringLiteral("Numero da scrivere"));
+    Text3->setAccessibleName(QStringLiteral("Risposta in cifre"));
+    Text3->setAccessibleDescription(QStringLiteral("Scrivi il numero in cifre e premi Invio"));
+    lblMessage->setAccessibleDescription(QStringLiteral("Esito della risposta"));
+    lblScore->setAccessiblePrefix(QStringLiteral("Risposte esatte"));
+    lblScore1->setAccessiblePrefix(QStringLiteral("Risposte errate"));
+    lblScore2->setAccessiblePrefix(QStringLiteral("Risposte totali"));
+    cmdNext->setAccessibleName(QStringLiteral("Nuovo calcolo"));
+    cmdNext->setAccessibleDescription(QStringLiteral("Passa al numero successivo"));
+    cmdExit->setAccessibleName(QStringLiteral("Esci (Exit)"));
+    cmdExit->setAccessibleDescription(QStringLiteral("Chiude il gioco"));
+
     // Labels are painted on the surface itself, beneath every windowed control,
     // keeping their own creation order among themselves.
     for (Label *label :

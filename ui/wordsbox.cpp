@@ -23,6 +23,10 @@ WordsBox::WordsBox(const QFont &designed, QWidget *parent) : QLineEdit(parent), 
 {
     setFont(m_designed);
     connect(this, &QLineEdit::textChanged, this, &WordsBox::fit);
+    // The words are the description too, and a changed description is
+    // announced: a screen reader reads the number in words each time the game
+    // writes a new one.
+    connect(this, &QLineEdit::textChanged, this, &QWidget::setAccessibleDescription);
 }
 
 int WordsBox::textRoom() const
