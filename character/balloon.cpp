@@ -2,6 +2,7 @@
 #include "character/balloon.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -13,6 +14,7 @@ constexpr qreal padding = 16;
 constexpr qreal tail = 30; // room kept between the speaker and the body
 constexpr qreal radius = 18;
 constexpr qreal gap = 8;
+constexpr qreal maxTail = 70;
 const QColor outline(0x1c, 0x2a, 0x4a);
 const QColor highlight(0xff, 0xe0, 0x66);
 
@@ -130,10 +132,16 @@ void Balloon::paint(QPainter &p) const
     const qreal edge = fromLeft ? body.left() + 4 : body.right() - 4;
     const qreal midY =
         std::clamp<qreal>(m_tip.y(), body.top() + radius + 8, body.bottom() - radius - 8);
+    // A balloon kept far from him (clear of the window's controls) points his
+    // way with a short tail rather than a long line across the controls.
+    QLineF toMouth(QPointF(edge, midY), m_tip);
+    if (toMouth.length() > maxTail)
+        toMouth.setLength(maxTail);
+    const QPointF tip = toMouth.p2();
     QPainterPath wedge;
     wedge.moveTo(edge, midY - 11);
-    wedge.quadTo(QPointF((edge + m_tip.x()) / 2, midY - 4), m_tip);
-    wedge.quadTo(QPointF((edge + m_tip.x()) / 2, midY + 2), QPointF(edge, midY + 11));
+    wedge.quadTo(QPointF((edge + tip.x()) / 2, midY - 4), tip);
+    wedge.quadTo(QPointF((edge + tip.x()) / 2, midY + 2), QPointF(edge, midY + 11));
     wedge.closeSubpath();
     path = path.united(wedge);
 
