@@ -12,9 +12,14 @@ namespace character {
 
 namespace {
 
-// How long a drained device may take to report the last of the sound as heard before the
-// sound counts as done anyway (device latency; a stuck position must not hang the voice).
-constexpr qint64 drainGraceMs = 500;
+// Once the device has taken the last of the sound, it has played it all when its position
+// stops moving (PulseAudio's settles a few tens of milliseconds short of the end) or, at the
+// latest, after its latency: a stuck position must not hang the voice.
+constexpr qint64 settledMs = 100;
+constexpr qint64 drainGraceMs = 1000;
+// Longer than any pause of a working device (PulseAudio's null sink can take most of a second
+// to get going).
+constexpr qint64 stuckMs = 2000;
 
 } // namespace
 
@@ -34,6 +39,7 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
     m_clockBase = 0;
     m_onClock = false;
     m_idle.invalidate();
+    m_moved.invalidate();
     m_buffer.setData(pcm);
     m_buffer.open(QIODevice::ReadOnly);
 
@@ -48,9 +54,17 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     m_sink = new QAudioSink(output, format, this);
+    if (m_sink->isNull()) { // a device that was listed but has gone (its sound server died)
+        delete m_sink;
+        m_sink = nullptr;
+        switchToClock();
+        return;
+    }
     connect(m_sink, &QAudioSink::stateChanged, this, &AudioOut::onStateChanged);
     m_sink->start(&m_buffer);
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState)
+    // A failed start may already have reported itself through onStateChanged().
+    if (m_sink != nullptr &&
+        (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState))
         switchToClock();
 }
 
@@ -77,8 +91,15 @@ qint64 AudioOut::position()
     }
     if (m_sink == nullptr)
         return 0;
-    const qint64 heard = m_sink->processedUSecs() * m_sampleRate / 1000000;
-    m_heard = std::clamp(heard, m_heard, m_total);
+    const qint64 heard =
+        std::clamp(m_sink->processedUSecs() * m_sampleRate / 1000000, m_heard, m_total);
+    if (heard != m_heard || !m_moved.isValid())
+        m_moved.start();
+    m_heard = heard;
+    if (!m_idle.isValid() && m_moved.elapsed() > stuckMs) {
+        switchToClock(); // a device that stops playing without a word is as good as lost
+        return m_clockBase;
+    }
     return m_heard;
 }
 
@@ -88,7 +109,8 @@ bool AudioOut::done()
         return true;
     if (position() >= m_total)
         return true;
-    return !m_onClock && m_idle.isValid() && m_idle.elapsed() > drainGraceMs;
+    return !m_onClock && m_idle.isValid() &&
+           (m_moved.elapsed() > settledMs || m_idle.elapsed() > drainGraceMs);
 }
 
 bool AudioOut::audible() const

@@ -3,6 +3,7 @@
 
 #include "character/speech/textwords.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include <espeak-ng/espeak_ng.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +37,19 @@ struct Collector
 
 // espeak's callback has no context argument of its own; the worker is the only caller.
 thread_local Collector *t_collector = nullptr;
+
+// espeak is one engine per process, and espeak-ng 1.51 hangs in espeak_ng_Terminate() once it
+// has been initialised a second time: it is loaded once, kept until the process exits and
+// shared by every Synthesiser. The mutex makes an engine that is shutting down and its
+// successor take turns.
+std::mutex espeakMutex;
+std::atomic<Synthesiser::State> espeakState{Synthesiser::State::Untried};
+
+void terminateEspeak()
+{
+    const std::lock_guard lock(espeakMutex);
+    espeak_ng_Terminate();
+}
 
 int collect(short *wav, int numsamples, espeak_EVENT *events)
 {
@@ -115,6 +130,9 @@ QList<Utterance::Word> matchWords(const QString &text, const std::vector<RawWord
             break;
         if (w < next)
             continue; // a further report inside a word already matched
+        if (text.mid(at, written[w].position - at)
+                .contains(QRegularExpression(QStringLiteral("\\s"))))
+            continue; // something unwritten that espeak reads out, such as an emoji's name
         const qint64 sample =
             std::clamp(qint64(r.milliseconds) * sampleRate / 1000, lastSample, samples);
         words.append({written[w].position, written[w].length, sample});
@@ -130,22 +148,26 @@ Synthesiser::Synthesiser(const QString &dataPath, QObject *parent)
     : QObject(parent), m_dataPath(dataPath.toLocal8Bit())
 {}
 
-Synthesiser::~Synthesiser()
+Synthesiser::~Synthesiser() = default;
+
+Synthesiser::State Synthesiser::state()
 {
-    if (m_espeakUp)
-        espeak_ng_Terminate();
+    return espeakState.load();
 }
 
 bool Synthesiser::initialise()
 {
-    if (m_state.load() != State::Untried)
-        return m_state.load() == State::Ready;
+    if (espeakState.load() != State::Untried)
+        return espeakState.load() == State::Ready;
+    const std::lock_guard lock(espeakMutex);
+    if (espeakState.load() != State::Untried)
+        return espeakState.load() == State::Ready; // a previous engine got there first
 
     espeak_ng_InitializePath(m_dataPath.isEmpty() ? nullptr : m_dataPath.constData());
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
     if (status == ENS_OK) {
-        m_espeakUp = true;
+        std::atexit(terminateEspeak);
         status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 100, nullptr);
     }
     QString why;
@@ -159,12 +181,12 @@ bool Synthesiser::initialise()
     espeak_ng_ClearErrorContext(&context);
     if (!why.isEmpty()) {
         warnOnce(why);
-        m_state.store(State::Failed);
+        espeakState.store(State::Failed);
         return false;
     }
     espeak_SetSynthCallback(collect);
     espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-    m_state.store(State::Ready);
+    espeakState.store(State::Ready);
     return true;
 }
 
@@ -179,6 +201,7 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
         return;
     }
 
+    const std::lock_guard lock(espeakMutex);
     Collector collector;
     collector.cancelled = cancelled.get();
     collector.closing = &m_closing;

@@ -14,6 +14,8 @@ namespace character {
 // Turns text into Italian speech with libespeak-ng. espeak keeps global state and is not
 // reentrant, so a process has one of these, living on its own thread (see SpeechEngine), and
 // every espeak call happens there. Requests arrive as queued calls; results leave as a signal.
+// espeak is loaded by the first Synthesiser of the process, with its data path, and stays
+// loaded, working or failed, until the process exits.
 class Synthesiser : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,8 @@ public:
     explicit Synthesiser(const QString &dataPath, QObject *parent = nullptr);
     ~Synthesiser() override;
 
-    // Worker thread only. Loads espeak and the Italian voice on the first call; a failure is
-    // reported once per process on standard error and remembered.
+    // Worker thread only. Loads espeak and the Italian voice on the process's first call; a
+    // failure is reported once on standard error and remembered.
     bool initialise();
     // Worker thread only. Emits synthesised() unless cancelled is set first (or close() was
     // called): a cancelled request leaves no trace.
@@ -34,7 +36,7 @@ public:
                     const std::shared_ptr<const std::atomic_bool> &cancelled);
 
     // Any thread.
-    State state() const { return m_state.load(); }
+    static State state();
     // Any thread: abandons the text being synthesised and everything queued.
     void close() { m_closing.store(true); }
 
@@ -48,8 +50,6 @@ signals:
 
 private:
     QByteArray m_dataPath;
-    bool m_espeakUp = false;
-    std::atomic<State> m_state{State::Untried};
     std::atomic_bool m_closing{false};
 };
 
