@@ -152,9 +152,7 @@ void TestSynthesiser::restartsAfterTheLastUserLeaves()
 {
     // Leaving in the middle of a long synthesis: close() cuts it short, the thread joins.
     auto leaving = SpeechEngine::shared();
-    leaving->request(
-        QString(200, QLatin1Char('a')).replace(QLatin1String("aa"), QLatin1String("novecento ")),
-        live());
+    leaving->request(QStringLiteral("novecento ").repeated(100), live());
     m_engine.reset();
     leaving.reset();
 
