@@ -1,31 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/wizardagent.h"
-#include "game/clock.h"
-#include "game/dialogs.h"
-#include "game/game.h"
-#include "game/numberdraw.h"
-
-#include <QApplication>
-#include <QIcon>
+#include "app/contalesto.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("contalesto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Contalesto"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
-
-    game::QtDialogs dialogs;
-    game::SystemClock clock;
-    game::ClockSeededDraw draw;
-    int status = 0;
-    game::Game contalesto({dialogs, clock, draw,
-                           [](QWidget *window) { return new character::WizardAgent(window); },
-                           [&status](int code) {
-                               status = code;
-                               QCoreApplication::exit(code);
-                           }});
-    if (!contalesto.start())
-        return status;
-    return QApplication::exec();
+    return app::runContalesto(argc, argv);
 }

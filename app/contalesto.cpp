@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/contalesto.h"
+
+#include "character/speech/voicefactory.h"
+#include "character/wizardagent.h"
+#include "game/clock.h"
+#include "game/dialogs.h"
+#include "game/game.h"
+#include "game/numberdraw.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace app {
+
+int runContalesto(int argc, char *argv[], const Hooks &hooks)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("contalesto"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Contalesto"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+
+    game::QtDialogs dialogs;
+    game::SystemClock clock;
+    game::ClockSeededDraw draw;
+    int status = 0;
+    game::Game contalesto(
+        {dialogs, clock, draw,
+         [](QWidget *window) {
+             return new character::WizardAgent(
+                 window, [](QObject *parent) { return character::makeVoice(parent); });
+         },
+         [&status](int code) {
+             status = code;
+             QCoreApplication::exit(code);
+         }});
+    if (!contalesto.start())
+        return status;
+    if (hooks.started)
+        hooks.started(contalesto);
+    return QApplication::exec();
+}
+
+} // namespace app

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+
+namespace game {
+class Game;
+}
+
+namespace app {
+
+// What a benchmark probe may observe of a run; the shipped program passes none.
+struct Hooks
+{
+    // Called once the first window is shown, before the event loop starts.
+    std::function<void(game::Game &)> started;
+};
+
+// The whole program: the application, the real services and the game.
+int runContalesto(int argc, char *argv[], const Hooks &hooks = {});
+
+} // namespace app
