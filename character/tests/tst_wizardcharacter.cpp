@@ -3,6 +3,7 @@
 #include "character/voice.h"
 #include "character/wizardagent.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -119,6 +120,7 @@ private slots:
     void restingRunsOnlyTheIdleSingleShot();
     void stageStaysOnTopAndLetsClicksThrough();
     void collectionByName();
+    void tenThousandRequests();
 
 private:
     WizardCharacter &load();
@@ -592,6 +594,58 @@ void TestWizardCharacter::collectionByName()
                              m_agent->Characters().Load(QStringLiteral("Genie"),
                                                         QStringLiteral("C:\\chars\\Genie.acs")));
     QVERIFY(!m_agent->find(QStringLiteral("Genie"))); // a failed load leaves nothing behind
+}
+
+// A flood of requests, as after a child holds a key down for a long time: each
+// is carried out, in order, and queueing costs little memory.
+void TestWizardCharacter::tenThousandRequests()
+{
+    delete m_agent;
+    m_agent = new WizardAgent(
+        m_window,
+        [this](QObject *parent) { return std::make_unique<FakeVoice>(m_voices, false, parent); },
+        0.0005);
+    WizardCharacter &c = load();
+    QList<quint64> issued;
+    QList<quint64> done;
+    connect(&c, &WizardCharacter::finished, this, [&](quint64 id, bool) { done << id; });
+
+    const auto residentKiB = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        return statm.readAll().split(' ').value(1).toLongLong() * 4;
+    };
+    const qint64 before = residentKiB();
+    constexpr int count = 10000;
+    issued.reserve(count);
+    done.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (i % 4) {
+        case 0:
+            issued << c.Speak(QStringLiteral("numero %1").arg(i)).id;
+            break;
+        case 1:
+            issued << c.Play(QStringLiteral("Blink")).id;
+            break;
+        case 2:
+            issued << c.Speak(QString()).id;
+            break;
+        default:
+            issued << c.Play(QStringLiteral("NoSuchAnimation")).id;
+            break;
+        }
+    }
+    const qint64 after = residentKiB();
+    if (before > 0 && after > 0)
+        QVERIFY2(
+            (after - before) * 1024 / count < 4096,
+            qPrintable(QStringLiteral("%1 KiB for %2 requests").arg(after - before).arg(count)));
+
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() == count, 240000);
+    QCOMPARE(done, issued);
+    QCOMPARE(m_voices.said.size(), count / 4);
+    QCOMPARE(m_voices.said.last(), QStringLiteral("numero %1").arg(count - 4));
 }
 
 QTEST_MAIN(TestWizardCharacter)
