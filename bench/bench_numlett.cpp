@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 std::vector<std::int64_t> gameNumbers()
@@ -56,8 +55,8 @@ void BM_numlett(benchmark::State &state)
         if (++i == in.size())
             i = 0;
     }
-    state.counters["allocs/call"] = benchmark::Counter(
-        double(allocationCount() - before) / double(state.iterations()));
+    state.counters["allocs/call"] =
+        benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -82,8 +81,8 @@ void BM_icu(benchmark::State &state)
         if (++i == in.size())
             i = 0;
     }
-    state.counters["allocs/call"] = benchmark::Counter(
-        double(allocationCount() - before) / double(state.iterations()));
+    state.counters["allocs/call"] =
+        benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -120,8 +119,8 @@ public:
         bool met = true;
         const char *sets[] = {"set:0", "set:1"};
         const char *what[] = {"0..999", "random < 10^12"};
-        std::printf("\n%-16s %14s %14s %10s %14s %s\n", "inputs", "numlett ns", "ICU ns",
-                    "ratio", "allocs/call", "goal (>= 20x, <= 1 alloc)");
+        std::printf("\n%-16s %14s %14s %10s %14s %s\n", "inputs", "numlett ns", "ICU ns", "ratio",
+                    "allocs/call", "goal (>= 20x, <= 1 alloc)");
         for (int k = 0; k < 2; ++k) {
             const std::string ours = std::string("BM_numlett/") + sets[k];
             const std::string icu = std::string("BM_icu/") + sets[k];
