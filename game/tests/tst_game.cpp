@@ -45,6 +45,8 @@ private slots:
     void newGame();
     void endTimeEntries_data();
     void endTimeEntries();
+    void endTimeAcrossLocales_data();
+    void endTimeAcrossLocales();
     void clockAnnouncesEndOnce();
     void clockStaysOutOfOpenBoxes();
     void minimisedCaption();
@@ -396,6 +398,35 @@ void TestGame::endTimeEntries()
     QCOMPARE(seenMessages, messages);
     QCOMPARE(game::timetext::toText(m_game->state().EndTime), kept);
     QCOMPARE(m_draw->draws, drawsBefore); // closing our boxes starts no exercise
+}
+
+void TestGame::endTimeAcrossLocales_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("it_IT") << "it_IT";
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("C") << "C";
+}
+
+// Whatever the system's language, the teacher's "14.22" is a time, "abc" is not,
+// the time offered back reads again as the same time, and the clock notice
+// comes at that time.
+void TestGame::endTimeAcrossLocales()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    start();
+    m_dialogs->script << QStringLiteral("14.22") << QVariant() << QStringLiteral("abc");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(w().centralWidget(), Qt::LeftButton, {}, QPoint(700, 30));
+    QLocale::setDefault(QLocale(QStringLiteral("it_IT")));
+
+    QCOMPARE(m_dialogs->shown.size(), 4); // three input boxes and one rejection
+    const QString offered = m_dialogs->shown[1].defaultText;
+    const auto again = game::timetext::read(offered, QLocale(locale));
+    QVERIFY2(again && std::get<QTime>(*again) == QTime(14, 22), qPrintable(offered));
+    QCOMPARE(m_dialogs->shown[3].prompt, QStringLiteral("L'orario immesso non è valido."));
+    QCOMPARE(std::get<QString>(m_game->state().EndTime), QStringLiteral("abc"));
 }
 
 void TestGame::clockAnnouncesEndOnce()
