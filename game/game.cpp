@@ -73,6 +73,8 @@ bool Game::openWindow()
     m_window = w;
     m_services.dialogs.setWindow(w);
     m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
+    if (m_agent)
+        m_agent->setObjectName(QStringLiteral("Agent1"));
     try {
         Form_Load();
     } catch (const character::CharacterError &e) {

@@ -131,6 +131,8 @@ void TestGame::firstExercise()
     QCOMPARE(m_game->state().WrongCount, 0);
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(w().windowState() & Qt::WindowMaximized);
+    // The character control goes with its window.
+    QCOMPARE(w().findChild<character::Agent *>(QStringLiteral("Agent1")), m_game->Agent1());
 }
 
 void TestGame::answers_data()
