@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/wizardcharacter.h"
 
-#include "character/readingpace.h"
+#include "character/silentvoice.h"
 #include "character/stage.h"
 #include "character/voice.h"
 
@@ -37,7 +37,7 @@ WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWid
 
     m_voice = voices ? voices(this) : nullptr;
     if (!m_voice)
-        m_voice = std::make_unique<ReadingPace>(this, m_timeScale);
+        m_voice = std::make_unique<SilentVoice>(this, m_timeScale);
     connect(m_voice.get(), &Voice::wordStarted, this, &WizardCharacter::voiceWord);
     connect(m_voice.get(), &Voice::level, this, &WizardCharacter::voiceLevel);
     connect(m_voice.get(), &Voice::finished, this, &WizardCharacter::voiceFinished);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/espeakvoice.h"
 
-#include "character/speech/silentvoice.h"
+#include "character/silentvoice.h"
 #include "character/speech/speechengine.h"
 #include "character/speech/synthesiser.h"
 

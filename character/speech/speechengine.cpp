@@ -50,6 +50,13 @@ quint64 SpeechEngine::request(const QString &text,
     return id;
 }
 
+void SpeechEngine::prepare()
+{
+    Synthesiser *synthesiser = m_synthesiser;
+    QMetaObject::invokeMethod(
+        synthesiser, [synthesiser] { synthesiser->initialise(); }, Qt::QueuedConnection);
+}
+
 bool SpeechEngine::usable()
 {
     switch (m_synthesiser->state()) {

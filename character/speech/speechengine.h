@@ -33,6 +33,10 @@ public:
     // unless cancelled is set before then.
     quint64 request(const QString &text, const std::shared_ptr<const std::atomic_bool> &cancelled);
 
+    // Starts loading espeak on the synthesis thread and returns at once, so that the first
+    // usable() finds it loaded.
+    void prepare();
+
     // Whether espeak and its Italian voice work. The first answer waits for the synthesis thread
     // to load espeak (tens of milliseconds, once); later answers are immediate.
     bool usable();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/synthesiser.h"
 
-#include "character/speech/textwords.h"
+#include "character/textwords.h"
 
 #include <QRegularExpression>
 #include <QtDebug>

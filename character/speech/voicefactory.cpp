@@ -2,7 +2,7 @@
 #include "character/speech/voicefactory.h"
 
 #include "character/speech/espeakvoice.h"
-#include "character/speech/silentvoice.h"
+#include "character/silentvoice.h"
 
 namespace character {
 

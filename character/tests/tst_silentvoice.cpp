@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/speech/silentvoice.h"
+#include "character/silentvoice.h"
 
-#include "voicerecorder.h"
+#include "character/speech/tests/voicerecorder.h"
 
 #include <QElapsedTimer>
 #include <QTest>

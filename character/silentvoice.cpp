@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/speech/silentvoice.h"
+#include "character/silentvoice.h"
 
 namespace character {
 
 namespace {
 
-// Close to the spoken pace (see Synthesiser::wordsPerMinute): "novecentonovantanove" takes
+// Close to the spoken pace (the speech engine's words per minute): "novecentonovantanove" takes
 // about 1.5 s either way, so the balloon's timing hardly changes when the sound goes.
 constexpr int msPerWord = 200;
 constexpr int msPerLetter = 65;
@@ -13,7 +13,7 @@ constexpr int msAfterPunctuation = 250;
 
 } // namespace
 
-SilentVoice::SilentVoice(QObject *parent) : Voice(parent)
+SilentVoice::SilentVoice(QObject *parent, qreal timeScale) : Voice(parent), m_timeScale(timeScale)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SilentVoice::step);
@@ -59,7 +59,7 @@ void SilentVoice::step()
     const TextWord word = m_words.at(m_next++);
     // Armed before the signals: a listener that says something new or stops us from inside
     // them replaces this timer rather than being overtaken by it.
-    m_timer.start(readingMs(m_text, word));
+    m_timer.start(int(readingMs(m_text, word) * m_timeScale));
     emit wordStarted(word.position, word.length);
 }
 

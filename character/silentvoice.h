@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "character/speech/textwords.h"
+#include "character/textwords.h"
 #include "character/voice.h"
 
 #include <QTimer>
@@ -15,7 +15,8 @@ class SilentVoice : public Voice
     Q_OBJECT
 
 public:
-    explicit SilentVoice(QObject *parent = nullptr);
+    // timeScale below 1 reads faster (tests).
+    explicit SilentVoice(QObject *parent = nullptr, qreal timeScale = 1);
 
     void say(const QString &text) override;
     void stop() override;
@@ -32,6 +33,7 @@ private:
     QList<TextWord> m_words;
     qsizetype m_next = 0;
     QTimer m_timer;
+    qreal m_timeScale;
 };
 
 } // namespace character

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/speech/textwords.h"
+#include "character/textwords.h"
 
 namespace character {
 
