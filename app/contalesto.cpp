@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/contalesto.h"
 
+#include "character/speech/speechengine.h"
 #include "character/speech/voicefactory.h"
 #include "character/wizardagent.h"
 #include "game/clock.h"
@@ -19,6 +20,12 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     QApplication::setApplicationName(QStringLiteral("contalesto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Contalesto"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+
+    // Loading espeak reads its whole voice list from disk: the speech thread does it while the
+    // window is built, instead of the window waiting for it. The engine lasts as long as the
+    // program.
+    const std::shared_ptr<character::SpeechEngine> speech = character::SpeechEngine::shared();
+    speech->prepare();
 
     game::QtDialogs dialogs;
     game::SystemClock clock;
