@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,6 +69,20 @@ extern "C" int pa_stream_write(void *stream, const void *data, size_t bytes, voi
     if (speakStartedNs.load() != 0 && firstWriteNs.load() == 0)
         firstWriteNs.store(monotonicNs());
     return real(stream, data, bytes, freeCb, offset, seek);
+}
+
+// Qt Multimedia waits here for the sound server while it opens and closes a stream; the longest
+// wait on the UI thread explains a stall.
+std::atomic<std::int64_t> longestPulseWaitNs{0};
+extern "C" void pa_threaded_mainloop_wait(void *mainloop)
+{
+    using Wait = void (*)(void *);
+    static const auto real = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "pa_threaded_mainloop_wait"));
+    const std::int64_t start = monotonicNs();
+    real(mainloop);
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
+        longestPulseWaitNs.store(std::max(longestPulseWaitNs.load(), monotonicNs() - start));
 }
 
 namespace {
@@ -147,21 +162,46 @@ public:
                         speakStartedNs.store(monotonicNs());
                     }
                 });
+        m_placeholder = m_window->Text2->text();
         new PaintWatch(m_window->Text2, [this] { wordsPainted(); });
+        if (m_mode == QStringLiteral("startup")) {
+            // Where the time goes: window built and shown, activated, first painted.
+            std::printf("shown_ms %.3f\n", sinceExec());
+            m_window->installEventFilter(this);
+        }
         new PaintWatch(m_window->lblMessage, [this] { verdictPainted(); });
     }
 
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !m_activeSeen) {
+            m_activeSeen = true;
+            std::printf("activated_ms %.3f\n", sinceExec());
+        } else if (event->type() == QEvent::UpdateRequest && !m_paintSeen) {
+            m_paintSeen = true;
+            std::printf("first_paint_ms %.3f\n", sinceExec());
+        }
+        return false;
+    }
+
 private:
+    double sinceExec() const
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - m_t0) * 1000;
+    }
+
     void wordsPainted()
     {
-        if (m_wordsSeen || m_window->Text2->text().isEmpty())
+        // The box opens with its designed placeholder; the exercise replaces it.
+        const QString words = m_window->Text2->text();
+        if (m_wordsSeen || words.isEmpty() || words == m_placeholder)
             return;
         m_wordsSeen = true;
         if (m_mode == QStringLiteral("startup")) {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            const double s = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-            std::printf("startup_ms %.3f\n", (s - m_t0) * 1000);
+            std::printf("startup_ms %.3f\n", sinceExec());
             std::fflush(stdout);
             quit();
         } else if (m_mode == QStringLiteral("memory")) {
@@ -265,6 +305,7 @@ private:
                 tick->stop();
                 noteSpeechLatency();
                 std::printf("stall_ms %.3f\n", double(m_maxGap) / 1e6);
+                std::printf("pulse_wait_max_ms %.3f\n", double(longestPulseWaitNs.load()) / 1e6);
                 std::sort(m_speechMs.begin(), m_speechMs.end());
                 if (!m_speechMs.empty())
                     std::printf("speak_to_sound_ms %.3f\n", m_speechMs.back());
@@ -313,7 +354,10 @@ private:
     double m_t0;
     ui::Tavola *m_window = nullptr;
     character::WizardCharacter *m_wizard = nullptr;
+    QString m_placeholder;
     bool m_wordsSeen = false;
+    bool m_activeSeen = false;
+    bool m_paintSeen = false;
     int m_exercises = 0;
     int m_answers = 0;
     std::int64_t m_cpu0 = 0;
