@@ -30,6 +30,13 @@ void Puppet::setHeight(qreal height, qreal devicePixelRatio)
         return;
     m_scale = scale;
     m_dpr = devicePixelRatio;
+    // Drawn when first painted: at start-up that is after the window is on screen.
+    m_cacheStale = true;
+}
+
+void Puppet::renderParts() const
+{
+    m_cacheStale = false;
     const qreal s = m_scale * m_dpr;
     for (size_t i = 0; i < m_bounds.size(); ++i) {
         const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
@@ -102,6 +109,8 @@ QTransform Puppet::world(int part, const Posture &posture) const
 
 void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) const
 {
+    if (m_cacheStale)
+        renderParts();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QTransform base = painter.transform();

@@ -15,8 +15,8 @@ class QSvgRenderer;
 namespace character {
 
 // A character's drawing cut into its parts. Each part is rendered from the
-// SVG once per scale into a pixmap, so drawing a pose is a handful of
-// transformed pixmap blits.
+// SVG once per scale into a pixmap, when first drawn at that scale, so drawing
+// a pose is a handful of transformed pixmap blits.
 class Puppet
 {
 public:
@@ -51,11 +51,13 @@ public:
 
 private:
     QTransform world(int part, const Posture &posture) const; // in drawing units
+    void renderParts() const;
 
     std::shared_ptr<const CharacterFile> m_file;
     std::unique_ptr<QSvgRenderer> m_svg;
     std::vector<QRectF> m_bounds; // each part's bounds in the drawing
-    std::vector<QPixmap> m_cache;
+    mutable std::vector<QPixmap> m_cache;
+    mutable bool m_cacheStale = false;
     qreal m_scale = 1;
     qreal m_dpr = 0;
 };
