@@ -47,6 +47,9 @@ private:
 int main(int argc, char *argv[])
 {
     const double t0 = argc > 1 ? std::atof(argv[1]) : 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("main_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
     int appArgc = 1;
     QApplication app(appArgc, argv);
     FirstPaint window(t0);

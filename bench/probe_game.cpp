@@ -379,6 +379,12 @@ int main(int argc, char *argv[])
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const double t0 = argc > 2 ? std::atof(argv[2]) : 0;
+    if (mode == QStringLiteral("startup")) {
+        // How much of the start-up is the loader's, before any of our code runs.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::printf("main_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
+    }
     // The game sees only the program name, as when started from the desktop.
     int gameArgc = 1;
     char *gameArgv[] = {argv[0], nullptr};
