@@ -197,21 +197,49 @@ void groupStep(Words &out, Amount &numer)
     numer = Amount::fromScaled(numer.scaled() - g * powersOfThousand[n] * Amount::Scale);
 }
 
+// A compound ending in three carries the accent: ventitré, centotré, milletré.
+constexpr void accentFinalThree(Words &out)
+{
+    if (const std::string_view text = out.view(); text.size() > 3 && text.ends_with("tre")) {
+        out.dropLast(1);
+        out.append(eAcute);
+    }
+}
+
+// The finished words of every amount below one thousand, the game's whole
+// range: a call for one of them is a table lookup and the returned string.
+constexpr auto belowThousand = [] {
+    std::array<GroupText, 1000> t{};
+    for (std::size_t g = 1; g < t.size(); ++g) {
+        Words w;
+        w.append(groupWords[g]);
+        accentFinalThree(w);
+        const std::string_view v = w.view();
+        std::copy_n(v.begin(), std::min(v.size(), sizeof(GroupText::text)), t[g].text);
+        t[g].size = v.size();
+    }
+    return t;
+}();
+static_assert(std::all_of(belowThousand.begin(), belowThousand.end(),
+                          [](const GroupText &t) { return t.size < sizeof(t.text); }));
+
 } // namespace
 
 std::string numlett(Amount &numer)
 {
+    constexpr std::int64_t thousand = 1000 * Amount::Scale;
+    if (const std::int64_t scaled = numer.scaled(); scaled >= Amount::Scale && scaled < thousand) {
+        numer = Amount::fromScaled(scaled % Amount::Scale);
+        const GroupText &words = belowThousand[static_cast<std::size_t>(scaled / Amount::Scale)];
+        return std::string(words.text, words.size);
+    }
+
     Words out;
     groupStep<3>(out, numer);
     groupStep<2>(out, numer);
     groupStep<1>(out, numer);
     groupStep<0>(out, numer);
-
-    // A compound ending in three carries the accent: ventitré, centotré, milletré.
-    if (const std::string_view text = out.view(); text.size() > 3 && text.ends_with("tre")) {
-        out.dropLast(1);
-        out.append(eAcute);
-    }
+    accentFinalThree(out);
     return std::string(out.view());
 }
 
