@@ -104,12 +104,17 @@ void Game::closeWindow()
     }
 }
 
-character::Character &Game::merlin()
+character::CharacterCollection &Game::characters()
 {
     if (!m_agent)
         throw character::CharacterError(
             QStringLiteral("Il controllo del personaggio non è disponibile."));
-    return m_agent->Characters().Item(CharacterName);
+    return m_agent->Characters();
+}
+
+character::Character &Game::merlin()
+{
+    return characters().Item(CharacterName);
 }
 
 int Game::ask(const std::function<int()> &box)
@@ -128,10 +133,7 @@ void Game::Form_Load()
     m_state.EndTime = QString();
     m_state.CorrectCount = 0;
     m_state.WrongCount = 0;
-    if (!m_agent)
-        throw character::CharacterError(
-            QStringLiteral("Il controllo del personaggio non è disponibile."));
-    m_agent->Characters().Load(CharacterName, CharacterPath);
+    characters().Load(CharacterName, CharacterPath);
     character::Character &c = merlin();
     c.Show();
     c.MoveTo(250, 175);
@@ -161,13 +163,10 @@ void Game::Command3_Click()
         w.lblMessage->setForeColor(QColor(255, 0, 0));
         w.lblMessage->setText(WrongVerdict + w.Text2->text());
         w.lblScore1->setText(score(m_state.WrongCount));
-        w.cmdNext->setEnabled(true);
-        w.cmdNext->setFocus();
     }
     w.lblScore->setText(score(m_state.CorrectCount));
-    w.cmdNext->setEnabled(true);
-    w.cmdNext->setFocus();
     w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+    // Whatever the verdict, "Nuovo calcolo" ends enabled and focused.
     w.cmdNext->setEnabled(true);
     w.cmdNext->setFocus();
 }

@@ -75,6 +75,7 @@ public:
 private:
     bool openWindow();
     void closeWindow();
+    character::CharacterCollection &characters();
     character::Character &merlin();
     int ask(const std::function<int()> &box);
 
