@@ -31,16 +31,16 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     game::SystemClock clock;
     game::ClockSeededDraw draw;
     int status = 0;
-    game::Game contalesto(
-        {dialogs, clock, draw,
-         [](QWidget *window) {
-             return new character::WizardAgent(
-                 window, [](QObject *parent) { return character::makeVoice(parent); });
-         },
-         [&status](int code) {
-             status = code;
-             QCoreApplication::exit(code);
-         }});
+    game::Game contalesto({dialogs, clock, draw,
+                           [](QWidget *window) {
+                               return new character::WizardAgent(window, [](QObject *parent) {
+                                   return character::makeVoice(parent);
+                               });
+                           },
+                           [&status](int code) {
+                               status = code;
+                               QCoreApplication::exit(code);
+                           }});
     if (!contalesto.start())
         return status;
     if (hooks.started)

@@ -22,7 +22,7 @@ public:
     virtual ~Character() = default;
 
     virtual Request Show() = 0;
-    virtual Request MoveTo(int x, int y) = 0; // screen pixels
+    virtual Request MoveTo(int x, int y) = 0;           // screen pixels
     virtual Request Play(const QString &animation) = 0; // any letter case
     virtual Request Speak(const QString &text) = 0;     // an empty text completes at once
 

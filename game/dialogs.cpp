@@ -55,8 +55,7 @@ int QtDialogs::MsgBox(const QString &prompt, int style, const QString &title)
     return Ok;
 }
 
-QString QtDialogs::InputBox(const QString &prompt, const QString &title,
-                            const QString &defaultText)
+QString QtDialogs::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     QInputDialog box(m_window);
     box.setWindowTitle(titleOr(title));

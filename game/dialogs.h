@@ -15,8 +15,15 @@ class Dialogs
 {
 public:
     enum Answer { Ok = 1, Yes = 6, No = 7 };
-    enum Style { OkOnly = 0, YesNo = 4, Critical = 16, Question = 32, Exclamation = 48,
-                 Information = 64, DefaultButton2 = 256 };
+    enum Style {
+        OkOnly = 0,
+        YesNo = 4,
+        Critical = 16,
+        Question = 32,
+        Exclamation = 48,
+        Information = 64,
+        DefaultButton2 = 256
+    };
 
     virtual ~Dialogs() = default;
 

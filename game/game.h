@@ -38,7 +38,8 @@ public:
     };
 
     static inline const QString CharacterName = QStringLiteral("Merlin");
-    static inline const QString CharacterPath = QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs");
+    static inline const QString CharacterPath =
+        QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs");
     static inline const QString Introduction =
         QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete quà sotto");
 

@@ -45,7 +45,9 @@ constexpr qint16 saturatingIncrement(qint16 counter)
 // with the right ones, blue fast with the wrong ones; each part stops at 255.
 constexpr QRgb tint(qint16 correct, qint16 wrong)
 {
-    const auto part = [](long v) { return int(std::clamp<long>(v, 0, 255)); };
+    const auto part = [](long v) {
+        return int(std::clamp<long>(v, 0, 255));
+    };
     return qRgb(part(long(wrong) + 20), part(long(correct) + 125), part(long(wrong) * 50 + 25));
 }
 

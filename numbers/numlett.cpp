@@ -14,17 +14,15 @@ void Amount::throwWholeOutOfRange(std::int64_t whole)
 }
 
 SubscriptOutOfRange::SubscriptOutOfRange(int index)
-    : std::out_of_range("numlett: subscript out of range (NumberWords[" +
-                        std::to_string(index) + "])"),
+    : std::out_of_range("numlett: subscript out of range (NumberWords[" + std::to_string(index) +
+                        "])"),
       m_index(index)
-{
-}
+{}
 
 namespace {
 
 // A word padded to a fixed size, so that appending it is one fixed-size copy.
-template <std::size_t N>
-struct Padded
+template <std::size_t N> struct Padded
 {
     char text[N] = {};
     std::size_t size = 0;
@@ -63,8 +61,7 @@ constexpr Piece eAcute = piece("\xc3\xa9"); // é in UTF-8
 class Words
 {
 public:
-    template <std::size_t N>
-    constexpr void append(const Padded<N> &p)
+    template <std::size_t N> constexpr void append(const Padded<N> &p)
     {
         if (m_len + N > sizeof(m_buf)) [[unlikely]]
             throw std::length_error("numlett: text too long");
@@ -152,8 +149,7 @@ constexpr std::int64_t powersOfThousand[] = {1, 1000, 1000000, 1000000000};
 // their fraction up into the next whole number (999999999999.9999 would read
 // as 10^12) and cross the table's limit below 2800000000000. Only the sign
 // matters when the group is not positive.
-template <int n>
-std::int64_t groupOf(std::int64_t scaled)
+template <int n> std::int64_t groupOf(std::int64_t scaled)
 {
     if (scaled <= 0)
         return 0;
@@ -164,8 +160,7 @@ std::int64_t groupOf(std::int64_t scaled)
 
 // One group, from billions (n = 3) down to units (n = 0): its words, its group
 // word, and the amount written back without it.
-template <int n>
-void groupStep(Words &out, Amount &numer)
+template <int n> void groupStep(Words &out, Amount &numer)
 {
     const std::int64_t g = groupOf<n>(numer.scaled());
     if (g <= 0)

@@ -54,11 +54,14 @@ private:
 // zero needs no case of its own. Units u (0..20) are entry u + 1, tens digits
 // t (2..9) entry t + 19, hundreds digits h (2..9) entry h + 1 before "cento".
 inline constexpr std::array<std::string_view, 29> NumberWords = {
-    "",         "",          "uno",      "due",       "tre",         "quattro",
-    "cinque",   "sei",       "sette",    "otto",      "nove",        "dieci",
-    "undici",   "dodici",    "tredici",  "quattordici", "quindici",  "sedici",
-    "diciassette", "diciotto", "diciannove", "venti",  "trenta",     "quaranta",
-    "cinquanta", "sessanta", "settanta", "ottanta",   "novanta",
+    "",           "",         "uno",         "due",
+    "tre",        "quattro",  "cinque",      "sei",
+    "sette",      "otto",     "nove",        "dieci",
+    "undici",     "dodici",   "tredici",     "quattordici",
+    "quindici",   "sedici",   "diciassette", "diciotto",
+    "diciannove", "venti",    "trenta",      "quaranta",
+    "cinquanta",  "sessanta", "settanta",    "ottanta",
+    "novanta",
 };
 
 // Writes the whole part of `numer` out in Italian words as one unbroken word

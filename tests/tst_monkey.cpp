@@ -55,7 +55,8 @@ void TestMonkey::monkey()
     testsupport::ScriptedDialogs dialogs;
     dialogs.answerer = [&rng](const testsupport::ScriptedDialogs::Shown &box) -> QVariant {
         if (box.kind == QStringLiteral("InputBox")) {
-            static const QStringList entries = {"", "14.22", "abc", "7:05", "25.99", "\u00e8\U0001F600"};
+            static const QStringList entries = {"",     "14.22", "abc",
+                                                "7:05", "25.99", "\u00e8\U0001F600"};
             return entries[rng.bounded(int(entries.size()))];
         }
         if ((box.style & 7) == game::Dialogs::YesNo)
@@ -66,10 +67,10 @@ void TestMonkey::monkey()
     testsupport::ScriptedDraw draw; // the same number every time: right answers happen
     int exits = 0;
     game::Game game({dialogs, clock, draw,
-                     [](QWidget *window) {
-                         return new character::WizardAgent(window, {}, 0.01);
-                     },
-                     [&exits](int) { ++exits; }});
+                     [](QWidget *window) { return new character::WizardAgent(window, {}, 0.01); },
+                     [&exits](int) {
+                         ++exits;
+                     }});
     QVERIFY(game.start());
     QVERIFY(QTest::qWaitForWindowActive(game.window()));
     QTRY_VERIFY(draw.draws >= 1);
@@ -95,8 +96,8 @@ void TestMonkey::monkey()
         const bool onExit = focus == w->cmdExit;
         if (kind < 40) {
             // Mostly the answer itself: sometimes the right digits.
-            const QString text = rng.bounded(3) == 0 ? w->Text1->text()
-                                                     : QString::number(rng.bounded(1000));
+            const QString text =
+                rng.bounded(3) == 0 ? w->Text1->text() : QString::number(rng.bounded(1000));
             QTest::keyClicks(onExit ? w->Text3 : focus, text.left(1 + int(rng.bounded(3))));
         } else if (kind < 48) {
             QTest::keyClick(onExit ? w->Text3 : focus, char('a' + rng.bounded(26)));
@@ -136,7 +137,8 @@ void TestMonkey::monkey()
             QVERIFY2(s.CorrectCount >= correct && s.WrongCount >= wrong && grew <= 1,
                      qPrintable(where(i)));
             if (grew == 1)
-                QVERIFY2(draw.draws == drawsBefore, qPrintable(where(i))); // only the answer check counts
+                QVERIFY2(draw.draws == drawsBefore,
+                         qPrintable(where(i))); // only the answer check counts
         }
         const qint16 wrongBefore = wrong;
         correct = s.CorrectCount;
@@ -155,8 +157,8 @@ void TestMonkey::monkey()
         if (draw.draws >= 1 && now == before.data())
             QVERIFY2(now->cmdNext->isEnabled(), qPrintable(where(i)));
     }
-    qInfo("seed %u: %d events survived, %d exercises, %d boxes answered", seed, events,
-          draw.draws, int(dialogs.shown.size()));
+    qInfo("seed %u: %d events survived, %d exercises, %d boxes answered", seed, events, draw.draws,
+          int(dialogs.shown.size()));
 }
 
 QTEST_MAIN(TestMonkey)

@@ -45,13 +45,13 @@ void TestRealWindow::init()
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         QFAIL("needs an X display with a window manager (run through ./check)");
     m_draw = {};
-    m_game = new game::Game(
-        {m_dialogs, m_clock, m_draw,
-         [](QWidget *window) {
-             // Everything forty times faster, silent.
-             return new character::WizardAgent(window, {}, 0.025);
-         },
-         [](int) {}});
+    m_game = new game::Game({m_dialogs, m_clock, m_draw,
+                             [](QWidget *window) {
+                                 // Everything forty times faster, silent.
+                                 return new character::WizardAgent(window, {}, 0.025);
+                             },
+                             [](int) {
+                             }});
     QVERIFY(m_game->start());
     QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
     QTRY_COMPARE(m_draw.draws, 1);

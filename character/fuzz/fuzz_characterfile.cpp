@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     g_dir = new QTemporaryDir;
-    copyOut(QStringLiteral(":/characters/merlin.svg"), g_dir->filePath(QStringLiteral("merlin.svg")));
+    copyOut(QStringLiteral(":/characters/merlin.svg"),
+            g_dir->filePath(QStringLiteral("merlin.svg")));
     QFile tiny(g_dir->filePath(QStringLiteral("tiny.svg")));
     if (!tiny.open(QIODevice::WriteOnly) || tiny.write(tinySvg) < 0)
         std::abort();

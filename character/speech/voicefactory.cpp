@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/voicefactory.h"
 
-#include "character/speech/espeakvoice.h"
 #include "character/silentvoice.h"
+#include "character/speech/espeakvoice.h"
 
 namespace character {
 

@@ -80,7 +80,9 @@ void TestGame::init()
     m_clock.time = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     m_game = new Game({*m_dialogs, m_clock, *m_draw,
                        [this](QWidget *window) { return new RecordingAgent(m_log, window); },
-                       [this](int status) { m_exits << status; }});
+                       [this](int status) {
+                           m_exits << status;
+                       }});
 }
 
 void TestGame::cleanup()
@@ -110,13 +112,13 @@ void TestGame::firstExercise()
 {
     m_draw->next = {42};
     start();
-    QCOMPARE(m_log, (QStringList{
-                        QStringLiteral("Load Merlin C:\\WINDOWS\\msagent\\chars\\Merlin.acs"),
-                        QStringLiteral("Show"), QStringLiteral("MoveTo 250 175"),
-                        QStringLiteral("Play Announce"), QStringLiteral("Height 205"),
-                        QStringLiteral("Speak ") + intro, QStringLiteral("Show"),
-                        QStringLiteral("MoveTo 250 175"), QStringLiteral("Play Greet"),
-                        QStringLiteral("Speak quarantadue")}));
+    QCOMPARE(m_log,
+             (QStringList{QStringLiteral("Load Merlin C:\\WINDOWS\\msagent\\chars\\Merlin.acs"),
+                          QStringLiteral("Show"), QStringLiteral("MoveTo 250 175"),
+                          QStringLiteral("Play Announce"), QStringLiteral("Height 205"),
+                          QStringLiteral("Speak ") + intro, QStringLiteral("Show"),
+                          QStringLiteral("MoveTo 250 175"), QStringLiteral("Play Greet"),
+                          QStringLiteral("Speak quarantadue")}));
     QCOMPARE(w().Text1->text(), QStringLiteral("42"));
     QCOMPARE(w().Text2->text(), QStringLiteral("quarantadue"));
     QCOMPARE(w().Text3->text(), QString());
@@ -366,8 +368,8 @@ void TestGame::endTimeEntries_data()
     QTest::newRow("14.22") << QStringList{"14.22", "14.22"} << QStringList{"", "14:22:00"} << 0
                            << "14:22:00";
     QTest::newRow("abc") << QStringList{"abc", ""} << QStringList{"", "abc"} << 1 << "";
-    QTest::newRow("abc then time") << QStringList{"abc", "7:05"} << QStringList{"", "abc"} << 1
-                                   << "07:05:00";
+    QTest::newRow("abc then time")
+        << QStringList{"abc", "7:05"} << QStringList{"", "abc"} << 1 << "07:05:00";
 }
 
 void TestGame::endTimeEntries()
@@ -468,7 +470,9 @@ void TestGame::clockStaysOutOfOpenBoxes()
     m_clock.time.setTime(QTime(10, 0));
     // A tick while the teacher's input box is open does nothing, so no notice
     // and no new game can pull the window away from under the box.
-    m_dialogs->whileOpen = [this] { m_game->ClockTick(); };
+    m_dialogs->whileOpen = [this] {
+        m_game->ClockTick();
+    };
     m_dialogs->script << QString();
     QTest::mouseClick(w().centralWidget(), Qt::LeftButton, {}, QPoint(700, 30));
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -476,7 +480,9 @@ void TestGame::clockStaysOutOfOpenBoxes()
 
     // Nor does a tick under its own notice.
     m_game->state().EndTime = QTime(9, 0);
-    m_dialogs->whileOpen = [this] { m_game->ClockTick(); };
+    m_dialogs->whileOpen = [this] {
+        m_game->ClockTick();
+    };
     m_dialogs->script << 1 << 7;
     m_game->ClockTick();
     QCOMPARE(m_dialogs->beeps, 1);
@@ -512,7 +518,7 @@ void TestGame::exitEndsEverything()
     start();
     QTest::keyClick(&w(), Qt::Key_X, Qt::AltModifier);
     QTRY_COMPARE(m_exits, QList<int>{0}); // an access key clicks after a short press animation
-    QVERIFY(m_dialogs->shown.isEmpty()); // no question asked
+    QVERIFY(m_dialogs->shown.isEmpty());  // no question asked
     answer(QStringLiteral("3"));
     QCOMPARE(m_game->state().CorrectCount, 0); // nothing runs afterwards
     m_game->ClockTick();

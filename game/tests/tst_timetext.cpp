@@ -32,23 +32,39 @@ void TestTimeText::read_data()
     QTest::addColumn<bool>("readable");
 
     const QTime t1422(14, 22);
-    QTest::newRow("it dot") << "it_IT" << "14.22" << t1422 << true;
-    QTest::newRow("it colon") << "it_IT" << "14:22" << t1422 << true;
-    QTest::newRow("it seconds") << "it_IT" << "14:22:30" << QTime(14, 22, 30) << true;
-    QTest::newRow("it dot seconds") << "it_IT" << "9.05.07" << QTime(9, 5, 7) << true;
-    QTest::newRow("it blanks") << "it_IT" << "  8.30 " << QTime(8, 30) << true;
-    QTest::newRow("en pm") << "en_US" << "2:22 PM" << t1422 << true;
-    QTest::newRow("en colon") << "en_US" << "14:22" << t1422 << true;
-    QTest::newRow("C dot") << "C" << "14.22" << t1422 << true;
-    QTest::newRow("it date") << "it_IT" << "13/12/26" << QTime() << true;
-    QTest::newRow("letters") << "it_IT" << "abc" << QTime() << false;
-    QTest::newRow("hour 25") << "it_IT" << "25.10" << QTime() << false;
-    QTest::newRow("minute 61") << "it_IT" << "14.61" << QTime() << false;
-    QTest::newRow("empty") << "it_IT" << "" << QTime() << false;
-    QTest::newRow("emoji") << "it_IT" << "14.22 \U0001F600" << QTime() << false;
-    QTest::newRow("control chars") << "it_IT" << "14\t\x01.22" << QTime() << false;
+    QTest::newRow("it dot") << "it_IT"
+                            << "14.22" << t1422 << true;
+    QTest::newRow("it colon") << "it_IT"
+                              << "14:22" << t1422 << true;
+    QTest::newRow("it seconds") << "it_IT"
+                                << "14:22:30" << QTime(14, 22, 30) << true;
+    QTest::newRow("it dot seconds") << "it_IT"
+                                    << "9.05.07" << QTime(9, 5, 7) << true;
+    QTest::newRow("it blanks") << "it_IT"
+                               << "  8.30 " << QTime(8, 30) << true;
+    QTest::newRow("en pm") << "en_US"
+                           << "2:22 PM" << t1422 << true;
+    QTest::newRow("en colon") << "en_US"
+                              << "14:22" << t1422 << true;
+    QTest::newRow("C dot") << "C"
+                           << "14.22" << t1422 << true;
+    QTest::newRow("it date") << "it_IT"
+                             << "13/12/26" << QTime() << true;
+    QTest::newRow("letters") << "it_IT"
+                             << "abc" << QTime() << false;
+    QTest::newRow("hour 25") << "it_IT"
+                             << "25.10" << QTime() << false;
+    QTest::newRow("minute 61") << "it_IT"
+                               << "14.61" << QTime() << false;
+    QTest::newRow("empty") << "it_IT"
+                           << "" << QTime() << false;
+    QTest::newRow("emoji") << "it_IT"
+                           << "14.22 \U0001F600" << QTime() << false;
+    QTest::newRow("control chars") << "it_IT"
+                                   << "14\t\x01.22" << QTime() << false;
     QTest::newRow("very long") << "it_IT" << QString(10000, u'1') << QTime() << false;
-    QTest::newRow("other script") << "it_IT" << "١٤:٢٢ ساعة" << QTime() << false;
+    QTest::newRow("other script") << "it_IT"
+                                  << "١٤:٢٢ ساعة" << QTime() << false;
 }
 
 void TestTimeText::read()

@@ -44,8 +44,7 @@ private:
 
 RecordingAgent::RecordingAgent(QStringList &log, QObject *parent)
     : character::Agent(parent), m_log(log)
-{
-}
+{}
 
 RecordingAgent::~RecordingAgent() = default;
 
@@ -66,7 +65,8 @@ character::Character &RecordingAgent::Item(const QString &name)
     for (auto &c : m_loaded)
         if (c->name().compare(name, Qt::CaseInsensitive) == 0)
             return *c;
-    throw character::CharacterError(QStringLiteral("Il personaggio «%1» non è caricato.").arg(name));
+    throw character::CharacterError(
+        QStringLiteral("Il personaggio «%1» non è caricato.").arg(name));
 }
 
 } // namespace testsupport

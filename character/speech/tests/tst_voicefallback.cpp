@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/speech/espeakvoice.h"
 #include "character/silentvoice.h"
+#include "character/speech/espeakvoice.h"
 #include "character/speech/voicefactory.h"
 
 #include "voicerecorder.h"
