@@ -23,7 +23,7 @@ namespace {
 QStringList texts()
 {
     QStringList t{
-        QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete quà sotto")};
+        QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto")};
     for (int n : {7, 18, 23, 101, 117, 280, 343, 454, 599, 777, 808, 999}) {
         numbers::Amount amount = numbers::Amount::fromWhole(n);
         t << QString::fromStdString(numbers::numlett(amount));

@@ -41,7 +41,7 @@ public:
     static inline const QString CharacterPath =
         QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs");
     static inline const QString Introduction =
-        QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete quà sotto");
+        QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto");
 
     explicit Game(Services services, QObject *parent = nullptr);
     ~Game() override;

@@ -26,9 +26,9 @@ void TestSilentVoice::readsEveryWordThenFinishes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("log");
 
-    QTest::newRow("sentence") << QStringLiteral("Allora attenzione, vi detto quà")
+    QTest::newRow("sentence") << QStringLiteral("Allora attenzione, vi detto qua")
                               << QStringList{"word Allora", "word attenzione", "word vi",
-                                             "word detto",  "word quà",        "finished"};
+                                             "word detto",  "word qua",        "finished"};
     QTest::newRow("one word") << QStringLiteral("ventitré")
                               << QStringList{"word ventitré", "finished"};
     QTest::newRow("empty") << QString() << QStringList{"finished"};

@@ -22,8 +22,8 @@ void TestTextWords::splitsIntoWords_data()
 
     QTest::newRow("punctuation") << QStringLiteral("Allora attenzione, vi detto!")
                                  << QStringList{"Allora", "attenzione", "vi", "detto"};
-    QTest::newRow("accents") << QStringLiteral("quà ventitré perché")
-                             << QStringList{"quà", "ventitré", "perché"};
+    QTest::newRow("accents") << QStringLiteral("città ventitré perché")
+                             << QStringList{"città", "ventitré", "perché"};
     QTest::newRow("decomposed accent")
         << QStringLiteral("tre\u0301 e") << QStringList{QStringLiteral("tre\u0301"), "e"};
     QTest::newRow("elision") << QStringLiteral("l'uno, dell\u2019altro")

@@ -16,8 +16,10 @@ using game::Game;
 using testsupport::RecordingAgent;
 
 namespace {
-const QString intro = Game::Introduction;
-}
+// What the children hear and read first: "qua" takes no accent.
+const QString intro =
+    QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto");
+} // namespace
 
 // The game driven through its real window, with the character, the boxes, the
 // clock and the draw replaced by fakes.

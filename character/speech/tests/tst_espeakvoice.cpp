@@ -63,14 +63,14 @@ void TestEspeakVoice::saysEveryWordThenFinishes_data()
     QTest::addColumn<int>("atLeastMs");
 
     QTest::newRow("introduction")
-        << QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete quà sotto")
+        << QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto")
         << QStringList{"Allora", "attenzione", "vi", "detto",    "dei", "numeri",
-                       "e",      "voi",        "li", "scrivete", "quà", "sotto"}
+                       "e",      "voi",        "li", "scrivete", "qua", "sotto"}
         << 4000;
     QTest::newRow("number") << QStringLiteral("novecentonovantanove")
                             << QStringList{"novecentonovantanove"} << 1000;
-    QTest::newRow("accents") << QStringLiteral("ventitré, quà") << QStringList{"ventitré", "quà"}
-                             << 700;
+    QTest::newRow("accents") << QStringLiteral("ventitré, perché")
+                             << QStringList{"ventitré", "perché"} << 700;
 }
 
 void TestEspeakVoice::saysEveryWordThenFinishes()

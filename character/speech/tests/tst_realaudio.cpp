@@ -230,9 +230,9 @@ void TestRealAudio::speaksThroughTheDevice_data()
 
     QTest::newRow("number") << QStringLiteral("novecentonovantanove")
                             << QStringList{"word novecentonovantanove", "finished"};
-    QTest::newRow("sentence") << QStringLiteral("vi detto ventitré, quà")
-                              << QStringList{"word vi", "word detto", "word ventitré", "word quà",
-                                             "finished"};
+    QTest::newRow("sentence") << QStringLiteral("vi detto ventitré, perché")
+                              << QStringList{"word vi", "word detto", "word ventitré",
+                                             "word perché", "finished"};
 }
 
 void TestRealAudio::speaksThroughTheDevice()

@@ -78,9 +78,9 @@ void TestSynthesiser::speaksText_data()
     // Durations bracket a children's pace: espeak's default pace says the introduction in
     // under 4 s, and a slurred drawl would run past the upper bounds.
     QTest::newRow("introduction")
-        << QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete quà sotto")
+        << QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto")
         << QStringList{"Allora", "attenzione", "vi", "detto",    "dei", "numeri",
-                       "e",      "voi",        "li", "scrivete", "quà", "sotto"}
+                       "e",      "voi",        "li", "scrivete", "qua", "sotto"}
         << 4300 << 6500 << 0 << 300;
     QTest::newRow("longest number word")
         << QStringLiteral("novecentonovantanove") << QStringList{"novecentonovantanove"} << 1000
