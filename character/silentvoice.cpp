@@ -16,6 +16,9 @@ constexpr int msAfterPunctuation = 250;
 SilentVoice::SilentVoice(QObject *parent, qreal timeScale) : Voice(parent), m_timeScale(timeScale)
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, and the balloon keeps this timing:
+    // a word must never end before its reading time.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SilentVoice::step);
 }
 
