@@ -21,18 +21,21 @@ namespace {
 const QString RightVerdict = QStringLiteral("Esatto, è incredibile!!!");
 const QString WrongVerdict = QStringLiteral("Sbagliato!! ");
 
+// The answer check shows a right answer in yellow. The scoreboard refresh judges
+// the finished exercise once more only for display (the new exercise clears its
+// caption at once), and keeps its own blue: what stays is the colour the next
+// verdict's caption is written over.
+const QColor AnswerRightColour(255, 255, 0);
+const QColor RefreshRightColour(0, 0, 255);
+const QColor WrongColour(255, 0, 0);
+
+// Where the game sends the tutor: his top-left corner, in screen pixels.
+constexpr int TutorX = 250;
+constexpr int TutorY = 175;
+
 QString score(qint16 count)
 {
     return QString::number(count);
-}
-
-numbers::Amount amountOf(const QString &digits)
-{
-    bool ok = false;
-    const qlonglong v = digits.toLongLong(&ok);
-    if (!ok || v > numbers::Amount::MaxWhole || v < -numbers::Amount::MaxWhole)
-        return numbers::Amount{};
-    return numbers::Amount::fromWhole(v);
 }
 
 struct Milestone
@@ -136,7 +139,7 @@ void Game::Form_Load()
     characters().Load(CharacterName, CharacterPath);
     character::Character &c = merlin();
     c.Show();
-    c.MoveTo(250, 175);
+    c.MoveTo(TutorX, TutorY);
     c.Play(QStringLiteral("Announce"));
     c.setHeight(205);
     c.Speak(Introduction);
@@ -156,19 +159,27 @@ void Game::Command3_Click()
     if (m_ended || !m_window)
         return;
     ui::Tavola &w = *m_window;
-    if (w.Text3->text() == w.Text1->text()) {
-        w.lblMessage->setForeColor(QColor(0, 0, 255));
+    const bool right = w.Text3->text() == w.Text1->text();
+    if (right) {
+        w.lblMessage->setForeColor(RefreshRightColour);
         w.lblMessage->setText(RightVerdict);
     } else {
-        w.lblMessage->setForeColor(QColor(255, 0, 0));
+        w.lblMessage->setForeColor(WrongColour);
         w.lblMessage->setText(WrongVerdict + w.Text2->text());
-        w.lblScore1->setText(score(m_state.WrongCount));
     }
-    w.lblScore->setText(score(m_state.CorrectCount));
-    w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+    showScores(!right);
     // Whatever the verdict, "Nuovo calcolo" ends enabled and focused.
     w.cmdNext->setEnabled(true);
     w.cmdNext->setFocus();
+}
+
+void Game::showScores(bool withWrongCount)
+{
+    ui::Tavola &w = *m_window;
+    if (withWrongCount)
+        w.lblScore1->setText(score(m_state.WrongCount));
+    w.lblScore->setText(score(m_state.CorrectCount));
+    w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
 }
 
 void Game::cmdNext_Click()
@@ -179,8 +190,10 @@ void Game::cmdNext_Click()
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
-    w->Text1->setText(QString::number(m_services.numbers.draw()));
-    numbers::Amount amount = amountOf(w->Text1->text());
+    // The number lives here and, for the answer check, as the digits of Text1.
+    const int number = m_services.numbers.draw();
+    w->Text1->setText(QString::number(number));
+    numbers::Amount amount = numbers::Amount::fromWhole(number);
     const QString words = numlett(amount);
     if (!w) // the window went while the box for a drawn 0 was open
         return;
@@ -189,12 +202,11 @@ void Game::cmdNext_Click()
     try {
         character::Character &c = merlin();
         c.Show();
-        c.MoveTo(250, 175);
+        c.MoveTo(TutorX, TutorY);
         c.Play(QStringLiteral("Greet"));
-        c.Speak(w->Text2->text());
-        const int correct = w->lblScore->text().toInt();
+        c.Speak(words);
         for (const Milestone &m : milestones) {
-            if (correct == m.correct) {
+            if (m_state.CorrectCount == m.correct) {
                 c.Play(QString::fromLatin1(m.animation));
                 c.Speak(QString::fromLatin1(m.phrase));
             }
@@ -226,16 +238,15 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
     ui::Tavola &w = *m_window;
     w.cmdNext->setFocus();
     if (w.Text3->text() == w.Text1->text()) {
+        // A right answer leaves the scoreboard to the next exercise's refresh.
         m_state.CorrectCount = saturatingIncrement(m_state.CorrectCount);
-        w.lblMessage->setForeColor(QColor(255, 255, 0));
+        w.lblMessage->setForeColor(AnswerRightColour);
         w.lblMessage->setText(RightVerdict);
     } else {
         m_state.WrongCount = saturatingIncrement(m_state.WrongCount);
-        w.lblMessage->setForeColor(QColor(255, 0, 0));
+        w.lblMessage->setForeColor(WrongColour);
         w.lblMessage->setText(WrongVerdict + w.Text1->text());
-        w.lblScore1->setText(score(m_state.WrongCount));
-        w.lblScore->setText(score(m_state.CorrectCount));
-        w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+        showScores(true);
     }
 }
 

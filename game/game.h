@@ -79,6 +79,8 @@ private:
     character::CharacterCollection &characters();
     character::Character &merlin();
     int ask(const std::function<int()> &box);
+    // The three score labels from the counters; the wrong count only when asked.
+    void showScores(bool withWrongCount);
 
     Services m_services;
     GameState m_state;
