@@ -112,7 +112,8 @@ host_sources()
 # The host's mirror for the suite, else the one it uses for its own release.
 sources=$(host_sources)
 mirror=$(awk -v s=$suite '$2 == s { print $1; exit }' <<<"$sources")
-[ -n "$mirror" ] || mirror=$(awk '$2 !~ /-/ { print $1; exit }' <<<"$sources")
+host_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$mirror" ] || mirror=$(awk -v s="$host_release" '$2 == s { print $1; exit }' <<<"$sources")
 [ -n "$mirror" ] || fail "no Debian mirror in the host's apt configuration (/etc/apt/sources.list*)"
 mirror=${mirror%/}
 # apt's own proxy, for debootstrap's downloads and apt inside the root alike.
@@ -127,6 +128,7 @@ flock 9
 
 reachable=yes
 wget -q -O /dev/null --timeout=20 --tries=2 "$mirror/dists/$suite/InRelease" || reachable=no
+unreachable="the package registry $mirror cannot be reached (dists/$suite/InRelease)"
 
 # mount_in SOURCE TARGET [mount options…]: mounts into the root until the test ends.
 mount_in()
@@ -157,7 +159,7 @@ remove_tree()
 
 if [ ! -f "$root/.complete" ]; then
     [ $reachable = yes ] ||
-        skip "the package registry $mirror cannot be reached: no root to install into yet"
+        skip "$unreachable: no root to install into yet"
     echo "== debootstrap --variant=minbase $suite from $mirror (first run: takes minutes)"
     remove_tree "$root"
     remove_tree "$root.partial"
@@ -184,6 +186,9 @@ mount_in /tmp/.X11-unix /tmp/.X11-unix --bind
 reset_root()
 {
     local status
+    # Finishes what a killed run left half done.
+    in_root dpkg --configure -a >"$scratch/apt.log" 2>&1 ||
+        { cat "$scratch/apt.log"; fail "dpkg --configure -a in the root failed"; }
     status=$(package_status)
     if [ -n "$status" ] && [ "$status" != not-installed ]; then
         in_root apt-get purge -y -q contalesto >"$scratch/apt.log" 2>&1 ||
@@ -204,12 +209,12 @@ if [ $reachable = yes ]; then
     in_root apt-get update -q >"$scratch/apt.log" 2>&1 ||
         { cat "$scratch/apt.log"; fail "apt-get update in the root failed"; }
 else
-    echo "The package registry $mirror cannot be reached: installing from what the root has."
+    echo "Note: $unreachable: installing from what the root has."
 fi
 if ! in_root apt-get install -y -q "$root_deb" >"$scratch/apt.log" 2>&1; then
     rm -f "$root$root_deb"
     tail -n 30 "$scratch/apt.log"
-    [ $reachable = yes ] || skip "the package registry $mirror cannot be reached: cannot install"
+    [ $reachable = yes ] || skip "$unreachable: cannot install"
     fail "apt-get install of the package failed"
 fi
 rm -f "$root$root_deb"
