@@ -4,8 +4,10 @@
 # Builds the Debian package from an already built tree, unpacks it into a scratch root (no
 # system install), checks what it installs with the desktop's own validators and lintian, then
 # starts the unpacked game on $DISPLAY: it must open its window and keep running without the
-# character-load error. Exits 77 (skipped) after the file checks when there is no display.
+# character-load or voice error. Exits 77 (skipped) after the file checks when there is no
+# display. tst_package_install.sh installs the same package into a bare Debian.
 set -euo pipefail
+. "$(dirname "$0")/package_lib.sh"
 cpack=$1
 build=$(cd "$2" && pwd)
 
@@ -20,26 +22,16 @@ cleanup()
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail()
-{
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
-echo "== cpack"
-"$cpack" -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log"; fail "cpack failed"; }
-debs=("$scratch"/out/contalesto_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one contalesto .deb, got: ${debs[*]}"
-deb=${debs[0]}
+build_deb "$cpack" "$build" "$scratch/out"
 
 echo "== control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = contalesto ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-# dpkg-shlibdeps found the libraries the program links.
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib"
+# dpkg-shlibdeps found the libraries the program links; the faces and the voice are declared.
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 \
+    libespeak-ng1 fonts-liberation fonts-dejavu-core espeak-ng-data; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 
 echo "== unpacked files"
@@ -90,31 +82,5 @@ log="$scratch/game.log"
 (cd "$scratch/cwd" && HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
     XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb exec "$game") >"$log" 2>&1 &
 game_pid=$!
-
-# The game's main window: its title, on the X server, set by this very process.
-window_shown()
-{
-    local id
-    for id in $(xwininfo -root -tree | awk '/"Contalesto": \(/ { print $1 }'); do
-        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $game_pid\$" && return 0
-    done
-    return 1
-}
-shown=no
-for _ in $(seq 300); do
-    kill -0 "$game_pid" 2>/dev/null || { cat "$log"; fail "the game exited"; }
-    if window_shown; then
-        shown=yes
-        break
-    fi
-    sleep 0.1
-done
-[ $shown = yes ] || { cat "$log"; fail "no Contalesto window on $DISPLAY"; }
-# Let it run past its start: loading the character, the first words.
-sleep 3
-kill -0 "$game_pid" 2>/dev/null || { cat "$log"; fail "the game exited after showing its window"; }
-if grep -q 'Impossibile caricare' "$log"; then
-    cat "$log"
-    fail "the game could not load its character"
-fi
+expect_game_running "$game_pid" "$log"
 echo "The unpacked game shows its window and runs."
