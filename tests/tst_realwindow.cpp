@@ -36,17 +36,20 @@ struct XNames
     QString shown;
 };
 
-// Every name of the window, once the window manager has taken it up (it names what it shows).
-XNames xNames(const testsupport::XClient &x, QWidget *window)
+// The window's names once they read `expected`, or as they are after five seconds: Qt sets
+// the two names on two connections, and the window manager follows the first.
+XNames xNames(const testsupport::XClient &x, QWidget *window, const QString &expected)
 {
     XNames names;
-    for (int i = 0; i < 100 && names.shown.isNull(); ++i) {
+    for (int i = 0; i < 100; ++i) {
         if (i > 0)
             QTest::qWait(50);
-        names.shown = x.textProperty(window->winId(), "_NET_WM_VISIBLE_NAME");
+        names = {x.textProperty(window->winId(), "_NET_WM_NAME"),
+                 x.textProperty(window->winId(), "WM_NAME"),
+                 x.textProperty(window->winId(), "_NET_WM_VISIBLE_NAME")};
+        if (names.net == expected && names.old == expected && names.shown == expected)
+            break;
     }
-    names.net = x.textProperty(window->winId(), "_NET_WM_NAME");
-    names.old = x.textProperty(window->winId(), "WM_NAME");
     return names;
 }
 
@@ -220,28 +223,28 @@ void TestRealWindow::onBoxes(QList<std::function<void(QWidget *)>> steps)
 
 void TestRealWindow::captionAsTheWindowManagerHasIt()
 {
-    XNames names = xNames(m_x, &w());
-    QCOMPARE(names.net, QStringLiteral("Contalesto"));
-    QCOMPARE(names.old, QStringLiteral("Contalesto"));
-    QCOMPARE(names.shown, QStringLiteral("Contalesto"));
+    const QString designed = QStringLiteral("Contalesto");
+    XNames names = xNames(m_x, &w(), designed);
+    QCOMPARE(names.net, designed);
+    QCOMPARE(names.old, designed);
+    QCOMPARE(names.shown, designed);
 
+    const QString minimised = QStringLiteral("Contalestone");
     w().showMinimized();
-    QTRY_COMPARE(m_x.textProperty(w().winId(), "_NET_WM_VISIBLE_NAME"),
-                 QStringLiteral("Contalestone"));
-    names = xNames(m_x, &w());
-    QCOMPARE(names.net, QStringLiteral("Contalestone"));
-    QCOMPARE(names.old, QStringLiteral("Contalestone"));
+    names = xNames(m_x, &w(), minimised);
+    QCOMPARE(names.net, minimised);
+    QCOMPARE(names.old, minimised);
+    QCOMPARE(names.shown, minimised);
     // The name a task bar shows for the minimised window.
-    QCOMPARE(m_x.textProperty(w().winId(), "_NET_WM_VISIBLE_ICON_NAME"),
-             QStringLiteral("Contalestone"));
+    QCOMPARE(m_x.textProperty(w().winId(), "_NET_WM_VISIBLE_ICON_NAME"), minimised);
 
     w().showMaximized();
     QVERIFY(QTest::qWaitForWindowActive(&w()));
     QTest::qWait(100);
-    names = xNames(m_x, &w());
-    QCOMPARE(names.net, QStringLiteral("Contalestone"));
-    QCOMPARE(names.old, QStringLiteral("Contalestone"));
-    QCOMPARE(names.shown, QStringLiteral("Contalestone"));
+    names = xNames(m_x, &w(), minimised);
+    QCOMPARE(names.net, minimised);
+    QCOMPARE(names.old, minimised);
+    QCOMPARE(names.shown, minimised);
 }
 
 void TestRealWindow::boxTitlesAsTheWindowManagerHasThem_data()
@@ -267,11 +270,12 @@ void TestRealWindow::boxTitlesAsTheWindowManagerHasThem()
     QFETCH(QStringList, typed);
     QFETCH(QStringList, titles);
 
+    QCOMPARE(typed.size(), titles.size());
     QList<XNames> seen;
     QList<std::function<void(QWidget *)>> steps;
-    for (const QString &text : std::as_const(typed)) {
-        steps << [this, &seen, text](QWidget *box) {
-            seen << xNames(m_x, box);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        steps << [this, &seen, text = typed[i], title = titles[i]](QWidget *box) {
+            seen << xNames(m_x, box, title);
             if (!text.isEmpty())
                 QTest::keyClicks(box->findChild<QLineEdit *>(), text);
             QTest::keyClick(box, Qt::Key_Return);
@@ -350,7 +354,7 @@ void TestRealWindow::otherBoxesCloseFromTheWindowManager()
                  QTest::keyClick(box, Qt::Key_Return);
              },
              [&](QWidget *box) {
-                 shown = xNames(m_x, box).shown;
+                 shown = xNames(m_x, box, QStringLiteral("Orario di esempio  14.22")).shown;
                  m_x.requestClose(box->winId());
                  const QPointer<QWidget> open = box;
                  for (int i = 0; i < 100 && open && open->isVisible(); ++i)

@@ -3,7 +3,8 @@
 # bench/run: the tests and probes neither need nor disturb the developer's display.
 # Sourced, not run.
 #
-#   start_display || exit 1    starts Xvfb and openbox, exports DISPLAY, waits for the manager
+#   start_display || exit 1    starts Xvfb and openbox, exports DISPLAY, waits for the manager;
+#                              fails only when Xvfb does not start
 #   stop_display               ends both (call it from the caller's EXIT trap)
 
 display_pids=()
@@ -27,15 +28,18 @@ start_display()
     export DISPLAY
     rm -f "$file"
     openbox >/dev/null 2>&1 &
-    display_pids+=($!)
+    local wm=$!
+    display_pids+=("$wm")
     # The window manager has taken the display once it names itself on the root window; tests
-    # that start before then would see no frames and no activation.
-    for _ in $(seq 100); do
+    # that start before then would see no frames and no activation. A loaded machine may take a
+    # while; past half a minute the tests go ahead and say what they miss.
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm" 2>/dev/null || break
         sleep 0.1
     done
-    echo "openbox did not take the display" >&2
-    return 1
+    echo "warning: openbox has not taken the display" >&2
+    return 0
 }
 
 stop_display()
