@@ -16,6 +16,8 @@ constexpr int msAfterPunctuation = 250;
 SilentVoice::SilentVoice(QObject *parent, qreal timeScale) : Voice(parent), m_timeScale(timeScale)
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may end a word's reading time a little early, cutting it short.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SilentVoice::step);
 }
 
