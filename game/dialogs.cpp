@@ -19,9 +19,9 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? QStringLiteral("Contalesto") : title;
 }
 
-// Qt's message box, which can be made to close only by its buttons: Qt's own takes Escape and
-// the window manager's close as a click on its escape button, and with none set it picks No of
-// Yes and No itself.
+// Qt's message box, made to close by its buttons only when asked: Qt's own box takes Escape and
+// the window manager's close as a click on its escape button and, when none is set, picks No as
+// that button itself.
 class MessageBox : public QMessageBox
 {
 public:
