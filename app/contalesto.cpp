@@ -14,12 +14,18 @@
 
 namespace app {
 
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("contalesto"));
+    // No application display name: Qt would append it to every other window title, and the
+    // window manager would show "Fine — Contalesto" where the design says "Fine".
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+}
+
 int runContalesto(int argc, char *argv[], const Hooks &hooks)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("contalesto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Contalesto"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+    setUpApplication();
 
     // Loading espeak reads its whole voice list from disk: the speech thread does it while the
     // window is built, instead of the window waiting for it. The engine lasts as long as the

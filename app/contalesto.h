@@ -19,4 +19,8 @@ struct Hooks
 // The whole program: the application, the real services and the game.
 int runContalesto(int argc, char *argv[], const Hooks &hooks = {});
 
+// The application's name and icon as the program sets them, once the QApplication exists; the
+// tests that read the titles through the window manager set them up the same way.
+void setUpApplication();
+
 } // namespace app

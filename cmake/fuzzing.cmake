@@ -1,13 +1,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # contalesto_add_fuzzer(NAME SOURCE LIBS...): a libFuzzer target when the tree is
 # built with CONTALESTO_FUZZ (clang), and otherwise a replay of its committed
-# corpus (the folder corpus/ beside SOURCE) as an ordinary test.
+# corpus (the folder corpus/ beside SOURCE) as an ordinary test. With
+# CONTALESTO_FUZZ the target "fuzzers" builds every libFuzzer target (./check uses it).
+if(CONTALESTO_FUZZ)
+    add_custom_target(fuzzers)
+endif()
+
 function(contalesto_add_fuzzer name source)
     set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
     if(CONTALESTO_FUZZ)
         add_executable(${name} ${source})
         target_link_libraries(${name} PRIVATE ${ARGN})
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        add_dependencies(fuzzers ${name})
         # A bounded run from the corpus; new inputs go to a scratch folder so
         # the committed corpus only changes by hand.
         add_test(NAME ${name}

@@ -2,7 +2,9 @@
 #include "game/dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,16 +12,47 @@ namespace game {
 
 namespace {
 
+// The application's title, which a box given no title of its own shows. Not Qt's application
+// display name: Qt would append that to every other title the window manager sees.
 QString titleOr(const QString &title)
 {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? QStringLiteral("Contalesto") : title;
 }
+
+// Qt's message box, made to close by its buttons only when asked: Qt's own box takes Escape and
+// the window manager's close as a click on its escape button and, when none is set, picks No as
+// that button itself.
+class MessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void setButtonsOnly(bool only) { m_buttonsOnly = only; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_buttonsOnly && event->matches(QKeySequence::Cancel))
+            return; // taken here, so no window beneath sees it either
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_buttonsOnly)
+            event->ignore();
+        else
+            QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_buttonsOnly = false;
+};
 
 } // namespace
 
 int QtDialogs::MsgBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(m_window);
+    MessageBox box(m_window);
     box.setWindowTitle(titleOr(title));
     box.setText(prompt);
     switch (style & 0x70) {
@@ -43,11 +76,10 @@ int QtDialogs::MsgBox(const QString &prompt, int style, const QString &title)
         QPushButton *yes = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         box.setDefaultButton((style & DefaultButton2) ? no : yes);
-        // Only Yes or No closes it: Escape and the close button do nothing.
-        box.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
-        do {
-            box.exec();
-        } while (box.clickedButton() != yes && box.clickedButton() != no);
+        box.setButtonsOnly(true);
+        box.exec();
+        // Nothing but Yes or No closes it; should the program end while it is open, nothing
+        // was agreed to.
         return box.clickedButton() == yes ? Yes : No;
     }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -56,33 +56,33 @@ public:
     QColor backColor() const;
     void setBackColor(const QColor &color);
 
-    // Controls, in creation order, named as designed.
-    QListWidget *List1 = nullptr;
-    QFrame *Picture1 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    WordsBox *Text2 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    PictureButton *cmdNext = nullptr;
-    PictureButton *cmdExit = nullptr;
-    QWidget *Picture2 = nullptr;
-    Label *Lblesatto = nullptr;
-    Label *Label3 = nullptr;
-    Label *Label1 = nullptr;
-    Label *lblScore2 = nullptr;
-    Label *lblScore1 = nullptr;
-    Label *lblTime = nullptr;
-    Label *lblScore = nullptr;
-    Label *lblMessage = nullptr;
-    Label *Label6 = nullptr;
+    // Controls, in creation order, named as designed; a few words on what each is for.
+    QListWidget *List1 = nullptr;    // hidden: the wizard's 76 animation names
+    QFrame *Picture1 = nullptr;      // hidden, empty: Agent1's box (the wizard draws in an overlay)
+    QPushButton *Command3 = nullptr; // hidden "verifica": its click is the scoreboard refresh
+    QLineEdit *Text3 = nullptr;      // the answer box, where the child types the digits
+    WordsBox *Text2 = nullptr;       // the number in words, in large letters
+    QLineEdit *Text1 = nullptr;      // hidden: the drawn number's digits, the expected answer
+    PictureButton *cmdNext = nullptr; // "Nuovo calcolo": the next exercise
+    PictureButton *cmdExit = nullptr; // "Exit": ends the program at once
+    QWidget *Picture2 = nullptr;      // hidden: holds the photograph
+    Label *Lblesatto = nullptr;       // hidden, empty, unused
+    Label *Label3 = nullptr;          // heading "Risposte totali"
+    Label *Label1 = nullptr;          // heading "Risposte errate"
+    Label *lblScore2 = nullptr;       // total answers
+    Label *lblScore1 = nullptr;       // wrong answers
+    Label *lblTime = nullptr;         // beneath Text2: the time the end-of-game clock keeps
+    Label *lblScore = nullptr;        // right answers
+    Label *lblMessage = nullptr;      // the verdict on the last answer
+    Label *Label6 = nullptr;          // heading "Risposte esatte"
 
     // Menu bar: two lists and one command.
-    QMenu *www = nullptr;
-    QAction *pro = nullptr;
-    QMenu *Ciao = nullptr;
-    QAction *gik = nullptr;
-    QAction *hpppp = nullptr;
-    QAction *Next = nullptr;
+    QMenu *www = nullptr;     // the makers' web address, opens its list
+    QAction *pro = nullptr;   // the makers' school; does nothing
+    QMenu *Ciao = nullptr;    // the rights notice, opens its list
+    QAction *gik = nullptr;   // the authors' e-mail address; does nothing
+    QAction *hpppp = nullptr; // how to reach the authors; does nothing
+    QAction *Next = nullptr;  // "Nuovo gioco": a new game, after asking
 
 protected:
     bool event(QEvent *event) override;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/silentvoice.h"
 
-#include "character/speech/tests/voicerecorder.h"
+#include "tests/support/voicerecorder.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 using character::SilentVoice;
 using character::TextWord;
+using testsupport::VoiceRecorder;
 
 class TestSilentVoice : public QObject
 {

@@ -2,6 +2,7 @@
 #include "character/stage.h"
 #include "character/voice.h"
 #include "character/wizardagent.h"
+#include "tests/support/fakevoice.h"
 
 #include <QFile>
 #include <QImage>
@@ -18,63 +19,12 @@ using character::CharacterError;
 using character::CharacterFile;
 using character::WizardAgent;
 using character::WizardCharacter;
+using testsupport::FakeVoice;
+using testsupport::VoiceLog;
 
 namespace {
 const QString merlinPath = QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs");
 constexpr qreal quick = 0.02; // everything fifty times faster
-
-// What the fake voices were asked, kept beyond their lifetime.
-struct VoiceLog
-{
-    QStringList said;
-    int stops = 0;
-};
-
-// Says nothing. Driven by the test, or on its own: each word, then finished,
-// one event-loop pass apart.
-class FakeVoice : public character::Voice
-{
-    Q_OBJECT
-
-public:
-    FakeVoice(VoiceLog &log, bool manual, QObject *parent)
-        : Voice(parent), m_log(log), m_manual(manual)
-    {}
-
-    void say(const QString &text) override
-    {
-        m_log.said << text;
-        m_text = text;
-        if (m_manual)
-            return;
-        QTimer::singleShot(0, this, [this, text] {
-            if (m_text != text)
-                return;
-            static const QRegularExpression word(QStringLiteral("\\S+"));
-            for (auto it = word.globalMatch(text); it.hasNext();) {
-                const auto m = it.next();
-                emit wordStarted(int(m.capturedStart()), int(m.capturedLength()));
-            }
-            m_text.clear();
-            emit finished();
-        });
-    }
-    void stop() override
-    {
-        ++m_log.stops;
-        m_text.clear();
-    }
-    bool audible() const override { return false; }
-
-    void word(int position, int length) { emit wordStarted(position, length); }
-    void loudness(float l) { emit level(l); }
-    void end() { emit finished(); }
-
-private:
-    VoiceLog &m_log;
-    bool m_manual;
-    QString m_text;
-};
 
 // The non-transparent extent of what he draws.
 QRect drawnBounds(WizardCharacter &c, QSize canvas)
@@ -229,82 +179,11 @@ void TestWizardCharacter::laterHandlersQueueBehind()
 void TestWizardCharacter::everyAnimationPlays_data()
 {
     QTest::addColumn<QString>("name");
-    const QStringList all = {"Acknowledge",
-                             "Alert",
-                             "Announce",
-                             "Blink",
-                             "Confused",
-                             "Congratulate",
-                             "Congratulate_2",
-                             "Decline",
-                             "DoMagic1",
-                             "DoMagic2",
-                             "DontRecognize",
-                             "Explain",
-                             "GestureDown",
-                             "GestureLeft",
-                             "GestureRight",
-                             "GestureUp",
-                             "GetAttention",
-                             "GetAttentionContinued",
-                             "GetAttentionReturn",
-                             "Greet",
-                             "Hearing_1",
-                             "Hearing_2",
-                             "Hearing_3",
-                             "Hearing_4",
-                             "Hide",
-                             "Idle1_1",
-                             "Idle1_2",
-                             "Idle1_3",
-                             "Idle1_4",
-                             "Idle1_5",
-                             "Idle1_6",
-                             "Idle2_1",
-                             "Idle2_2",
-                             "Idle2_3",
-                             "Idle3_1",
-                             "Idle3_2",
-                             "LookDown",
-                             "LookDownBlink",
-                             "LookDownReturn",
-                             "LookLeft",
-                             "LookLeftBlink",
-                             "LookLeftReturn",
-                             "LookRight",
-                             "LookRightBlink",
-                             "LookRightReturn",
-                             "LookUp",
-                             "LookUpBlink",
-                             "LookUpReturn",
-                             "MoveDown",
-                             "MoveLeft",
-                             "MoveRight",
-                             "MoveUp",
-                             "Pleased",
-                             "Process",
-                             "Processing",
-                             "Read",
-                             "ReadContinued",
-                             "ReadReturn",
-                             "Reading",
-                             "RestPose",
-                             "Sad",
-                             "Search",
-                             "Searching",
-                             "Show",
-                             "StartListening",
-                             "StopListening",
-                             "Suggest",
-                             "Surprised",
-                             "Think",
-                             "Thinking",
-                             "Uncertain",
-                             "Wave",
-                             "Write",
-                             "WriteContinued",
-                             "WriteReturn",
-                             "Writing"};
+    // Every animation of the character we ship; tests/tst_animationnames checks that these are
+    // the names in the window's List1.
+    QStringList all;
+    for (const CharacterFile::Animation &animation : CharacterFile::read(merlinPath).animations)
+        all << animation.name;
     QCOMPARE(all.size(), 76);
     // Asked in the game's spelling, in capitals and in small letters.
     for (qsizetype i = 0; i < all.size(); ++i) {

@@ -519,8 +519,8 @@ void TestGame::exitEndsEverything()
     m_draw->next = {3};
     start();
     QTest::keyClick(&w(), Qt::Key_X, Qt::AltModifier);
-    QTRY_COMPARE(m_exits, QList<int>{0}); // an access key clicks after a short press animation
-    QVERIFY(m_dialogs->shown.isEmpty());  // no question asked
+    QCOMPARE(m_exits, QList<int>{0});    // the access key clicks at once
+    QVERIFY(m_dialogs->shown.isEmpty()); // no question asked
     answer(QStringLiteral("3"));
     QCOMPARE(m_game->state().CorrectCount, 0); // nothing runs afterwards
     m_game->ClockTick();

@@ -2,6 +2,7 @@
 // What a screen reader finds in the window: the number in words, the answer box, the verdict,
 // the scores and the buttons, through Qt's accessibility interfaces, and that it follows what
 // the game writes.
+#include "tests/support/recordinghandlers.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
@@ -12,26 +13,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-class Handlers : public ui::TavolaHandlers
-{
-public:
-    int exitClicks = 0;
-    int nextClicks = 0;
-
-    void Form_Activate() override {}
-    void Form_Click() override {}
-    void Form_Resize() override {}
-    void Command3_Click() override {}
-    void cmdNext_Click() override { ++nextClicks; }
-    void cmdExit_Click() override { ++exitClicks; }
-    void Text3_KeyPress(qint16 &) override {}
-    void Next_Click() override {}
-};
-
-} // namespace
 
 class TstAccessibility : public QObject
 {
@@ -54,7 +35,7 @@ private slots:
 private:
     QAccessibleInterface *accessible(const QString &objectName) const;
 
-    Handlers m_handlers;
+    testsupport::RecordingHandlers m_handlers;
     std::unique_ptr<ui::Tavola> m_window;
 };
 
@@ -249,8 +230,7 @@ void TstAccessibility::buttonsPressAndTellTheirKeys()
 
     // A screen reader's "press" is a click the game hears.
     actions->doAction(press);
-    QCOMPARE(control == QLatin1String("cmdNext") ? m_handlers.nextClicks : m_handlers.exitClicks,
-             1);
+    QCOMPARE(m_handlers.calls.count(control + QStringLiteral("_Click")), 1);
 }
 
 QTEST_MAIN(TstAccessibility)

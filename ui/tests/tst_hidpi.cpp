@@ -5,6 +5,7 @@
 //
 // The 1× layout comes from this same program started again at QT_SCALE_FACTOR=1 with
 // --print-layout, so the comparison holds whatever fonts the machine has.
+#include "tests/support/recordinghandlers.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
 
@@ -21,19 +22,6 @@
 namespace {
 
 const char printLayout[] = "--print-layout";
-
-class Handlers : public ui::TavolaHandlers
-{
-public:
-    void Form_Activate() override {}
-    void Form_Click() override {}
-    void Form_Resize() override {}
-    void Command3_Click() override {}
-    void cmdNext_Click() override {}
-    void cmdExit_Click() override {}
-    void Text3_KeyPress(qint16 &) override {}
-    void Next_Click() override {}
-};
 
 // One line a named control: name, geometry in the window, visibility. Unnamed
 // widgets are Qt's own internals.
@@ -110,7 +98,7 @@ private slots:
     void iconsDoubledPixelForPixel();
 
 private:
-    Handlers m_handlers;
+    testsupport::RecordingHandlers m_handlers;
     std::unique_ptr<ui::Tavola> m_window;
 };
 
@@ -208,7 +196,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], printLayout) == 0) {
         QApplication app(argc, argv);
-        Handlers handlers;
+        testsupport::RecordingHandlers handlers;
         ui::Tavola window(handlers);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/recordinghandlers.h"
 #include "ui/label.h"
 #include "ui/looks.h"
 #include "ui/photobox.h"
@@ -28,38 +29,6 @@ using ui::looks::SystemColor;
 using ui::looks::systemColor;
 
 namespace {
-
-// Keeps the order of the handlers the window ran; a test may add behaviour.
-class Recorder : public ui::TavolaHandlers
-{
-public:
-    QStringList calls;
-    QList<qint16> keys;
-    std::function<void()> onActivate;
-    std::function<void(qint16 &)> onKeyPress;
-
-    void Form_Activate() override
-    {
-        calls << QStringLiteral("Form_Activate");
-        if (onActivate)
-            onActivate();
-    }
-    void Form_Click() override { calls << QStringLiteral("Form_Click"); }
-    void Form_Resize() override { calls << QStringLiteral("Form_Resize"); }
-    void Command3_Click() override { calls << QStringLiteral("Command3_Click"); }
-    void cmdNext_Click() override { calls << QStringLiteral("cmdNext_Click"); }
-    void cmdExit_Click() override { calls << QStringLiteral("cmdExit_Click"); }
-    void Text3_KeyPress(qint16 &KeyAscii) override
-    {
-        calls << QStringLiteral("Text3_KeyPress");
-        keys << KeyAscii;
-        if (onKeyPress)
-            onKeyPress(KeyAscii);
-    }
-    void Next_Click() override { calls << QStringLiteral("Next_Click"); }
-
-    qsizetype count(const char *handler) const { return calls.count(QLatin1String(handler)); }
-};
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -157,13 +126,13 @@ private:
         return widget->mapTo(m_window.get(), point);
     }
 
-    std::unique_ptr<Recorder> m_handlers;
+    std::unique_ptr<testsupport::RecordingHandlers> m_handlers;
     std::unique_ptr<ui::Tavola> m_window;
 };
 
 void TstTavola::init()
 {
-    m_handlers = std::make_unique<Recorder>();
+    m_handlers = std::make_unique<testsupport::RecordingHandlers>();
     m_window = std::make_unique<ui::Tavola>(*m_handlers);
 }
 
@@ -345,7 +314,7 @@ void TstTavola::colours()
     dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
     dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
     QApplication::setPalette(dark);
-    Recorder handlers;
+    testsupport::RecordingHandlers handlers;
     ui::Tavola window(handlers);
     window.show();
 
@@ -848,7 +817,7 @@ void TstTavola::activateOnlyOnce()
     QCOMPARE(m_handlers->count("Form_Activate"), 1);
 
     // A fresh window of the next game starts again.
-    Recorder second;
+    testsupport::RecordingHandlers second;
     ui::Tavola window(second);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

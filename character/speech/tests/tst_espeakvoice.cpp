@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/espeakvoice.h"
 
-#include "voicerecorder.h"
+#include "tests/support/voicerecorder.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -11,6 +11,7 @@
 
 using character::AudioOut;
 using character::EspeakVoice;
+using testsupport::VoiceRecorder;
 
 namespace {
 

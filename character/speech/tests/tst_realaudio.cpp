@@ -4,7 +4,7 @@
 // desktop sound server alone, and can pull the device away mid-speech.
 #include "character/speech/espeakvoice.h"
 
-#include "voicerecorder.h"
+#include "tests/support/voicerecorder.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -29,6 +29,7 @@ extern char **environ;
 
 using character::AudioOut;
 using character::EspeakVoice;
+using testsupport::VoiceRecorder;
 
 namespace {
 

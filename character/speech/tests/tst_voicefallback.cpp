@@ -3,7 +3,7 @@
 #include "character/speech/espeakvoice.h"
 #include "character/speech/voicefactory.h"
 
-#include "voicerecorder.h"
+#include "tests/support/voicerecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 using character::AudioOut;
 using character::EspeakVoice;
 using character::SilentVoice;
+using testsupport::VoiceRecorder;
 
 namespace {
 

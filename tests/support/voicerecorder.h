@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+namespace testsupport {
+
 // Test helper: what a voice reported, in order: "word <the word>" and "finished", with the
 // levels apart.
 class VoiceRecorder : public QObject
@@ -37,3 +39,5 @@ public:
 private:
     QString m_text;
 };
+
+} // namespace testsupport
