@@ -27,7 +27,7 @@ constexpr int fidgetMaxMs = 7500;
 
 WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
                                  const VoiceFactory &voices, qreal timeScale, QObject *parent)
-    : QObject(parent), m_file(std::move(file)), m_puppet(m_file), m_player(m_puppet),
+    : Character(parent), m_file(std::move(file)), m_puppet(m_file), m_player(m_puppet),
       m_balloon(*m_file), m_timeScale(timeScale > 0 ? timeScale : 1),
       m_height(int(m_file->size.height()))
 {
@@ -90,6 +90,47 @@ Request WizardCharacter::Play(const QString &animation)
 Request WizardCharacter::Speak(const QString &text)
 {
     return enqueue(Kind::Speak, {}, text);
+}
+
+void WizardCharacter::Stop(Request request)
+{
+    const auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
+                                      [&](const Pending &p) { return p.id == request.id; });
+    if (waiting != m_queue.end()) {
+        m_queue.erase(waiting);
+        emit finished(request.id, false);
+        return;
+    }
+    if (request.id != m_currentId || m_doing == Doing::Nothing || m_doing == Doing::Idling)
+        return;
+    // Cut short where he is: silent, no balloon, back at rest.
+    const QRect before = dirty();
+    m_voice->stop();
+    m_lingerTimer.stop();
+    m_balloon.hide();
+    m_mouth = -1;
+    m_frameTimer.stop();
+    if (m_doing == Doing::Hiding)
+        m_visible = false;
+    m_player.settle(m_puppet.rest(), 1);
+    m_player.advance(1);
+    repaint(before);
+    complete(false);
+}
+
+bool WizardCharacter::isPending(Request request) const
+{
+    if (request.id == m_currentId && m_doing != Doing::Nothing && m_doing != Doing::Idling)
+        return true;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [&](const Pending &p) { return p.id == request.id; });
+}
+
+void WizardCharacter::setKeepClear(const QList<QWidget *> &areas)
+{
+    m_keepClear.clear();
+    for (QWidget *w : areas)
+        m_keepClear << w;
 }
 
 void WizardCharacter::setHeight(int pixels)

@@ -29,7 +29,7 @@ class Voice;
 // He is redrawn only while something on him changes; standing still he costs
 // nothing but a single-shot timer that now and then makes him blink or look
 // around.
-class WizardCharacter : public QObject, public Character
+class WizardCharacter : public Character
 {
     Q_OBJECT
 
@@ -46,6 +46,9 @@ public:
     Request MoveTo(int x, int y) override;
     Request Play(const QString &animation) override;
     Request Speak(const QString &text) override;
+    void Stop(Request request) override;
+    bool isPending(Request request) const override;
+    void setKeepClear(const QList<QWidget *> &areas) override;
     int Height() const override { return m_height; }
     void setHeight(int pixels) override;
 
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Voice> m_voice;
     qreal m_timeScale;
 
+    QList<QPointer<QWidget>> m_keepClear;
     std::deque<Pending> m_queue;
     quint64 m_nextId = 1;
     quint64 m_currentId = 0;
