@@ -379,8 +379,10 @@ void WizardCharacter::runNext()
             return complete();
         m_visible = true;
         if (!m_placed && !m_queue.empty() && m_queue.front().kind == Kind::MoveTo) {
-            // Not yet sent anywhere: he appears where he is about to be sent.
-            m_place = standingPlace(m_queue.front().point);
+            // Not yet sent anywhere: he appears where he is about to be sent,
+            // and is placed again from there if the window changes meanwhile.
+            m_target = m_queue.front().point;
+            m_place = standingPlace(*m_target);
             m_placed = true;
         }
         if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)
