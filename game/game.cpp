@@ -5,6 +5,7 @@
 #include "game/dialogs.h"
 #include "game/numberdraw.h"
 #include "game/timetext.h"
+#include "ui/impostazionidialog.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/wordsbox.h"
@@ -64,6 +65,8 @@ Game::~Game()
 
 bool Game::start()
 {
+    if (m_services.settings)
+        m_settings = m_services.settings->load();
     return openWindow();
 }
 
@@ -71,6 +74,8 @@ bool Game::openWindow()
 {
     auto *w = new ui::Tavola(*this);
     m_window = w;
+    m_words.clear();
+    m_wordsHeld = false;
     m_services.dialogs.setWindow(w);
     m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
     if (m_agent)
@@ -179,19 +184,24 @@ void Game::cmdNext_Click()
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
-    w->Text1->setText(QString::number(m_services.numbers.draw()));
+    w->Text1->setText(QString::number(m_services.numbers.draw(m_settings.massimo)));
     numbers::Amount amount = amountOf(w->Text1->text());
     const QString words = numlett(amount);
     if (!w) // the window went while the box for a drawn 0 was open
         return;
-    w->Text2->setText(words);
+    // Listening dictation keeps the words out of the box, and so out of the
+    // screen reader's reach, until the answer is judged.
+    m_words = words;
+    m_wordsHeld = m_settings.ascolto;
+    if (!m_wordsHeld)
+        w->Text2->setText(words);
 
     try {
         character::Character &c = merlin();
         c.Show();
         c.MoveTo(250, 175);
         c.Play(QStringLiteral("Greet"));
-        c.Speak(w->Text2->text());
+        c.Speak(m_wordsHeld ? m_words : w->Text2->text());
         const int correct = w->lblScore->text().toInt();
         for (const Milestone &m : milestones) {
             if (correct == m.correct) {
@@ -237,6 +247,10 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         w.lblScore->setText(score(m_state.CorrectCount));
         w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
     }
+    if (m_wordsHeld) {
+        m_wordsHeld = false;
+        w.Text2->setText(m_words);
+    }
 }
 
 void Game::Next_Click()
@@ -253,6 +267,42 @@ void Game::Next_Click()
         return;
     closeWindow();
     openWindow();
+}
+
+void Game::Impostazioni_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    QPointer<ui::ImpostazioniDialog> dialog =
+        new ui::ImpostazioniDialog(m_settings.massimo, m_settings.ascolto, m_window);
+    const int result = ask([&] { return dialog->exec(); });
+    if (!dialog)
+        return;
+    const TeacherSettings chosen{dialog->massimo(), dialog->ascolto()};
+    delete dialog;
+    if (result != QDialog::Accepted || chosen == m_settings || m_ended)
+        return;
+    const TeacherSettings before = m_settings;
+    m_settings = chosen;
+    if (m_services.settings && !m_services.settings->save(before, chosen)) {
+        ask([&] {
+            return m_services.dialogs.MsgBox(
+                QStringLiteral("Non è stato possibile salvare le impostazioni: valgono solo "
+                               "finché il gioco resta aperto."),
+                Dialogs::Exclamation, QStringLiteral("Impostazioni"));
+        });
+    }
+}
+
+void Game::Ripeti_Click()
+{
+    if (m_ended || !m_window || m_words.isEmpty())
+        return;
+    try {
+        merlin().Speak(m_words);
+    } catch (const character::CharacterError &e) {
+        qCWarning(lcGame) << e.what();
+    }
 }
 
 void Game::cmdExit_Click()

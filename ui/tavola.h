@@ -42,6 +42,8 @@ public:
     virtual void cmdExit_Click() = 0;
     virtual void Text3_KeyPress(qint16 &KeyAscii) = 0; // before Text3 takes the key; 0 cancels it
     virtual void Next_Click() = 0;                     // menu command "Nuovo gioco"
+    virtual void Impostazioni_Click() {}               // menu command "Impostazioni"
+    virtual void Ripeti_Click() {}                     // F5: say the number again
 };
 
 class Tavola : public QMainWindow
@@ -83,6 +85,8 @@ public:
     QAction *gik = nullptr;
     QAction *hpppp = nullptr;
     QAction *Next = nullptr;
+    QAction *Impostazioni = nullptr; // the teacher's options
+    QAction *Ripeti = nullptr;       // F5, on no menu
 
 protected:
     bool event(QEvent *event) override;
