@@ -108,6 +108,13 @@ Request WizardCharacter::Speak(const QString &text)
     return enqueue(Kind::Speak, {}, text);
 }
 
+Request WizardCharacter::SpeakUnseen(const QString &text)
+{
+    const Request request = enqueue(Kind::Speak, {}, text);
+    m_queue.back().unseen = true;
+    return request;
+}
+
 void WizardCharacter::Stop(Request request)
 {
     const auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
@@ -235,8 +242,8 @@ void WizardCharacter::placeBalloon(const QString &text)
     const QPointF mouth =
         m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
     const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
-    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure,
-                                                clientArea(), keepClearAreas());
+    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure, clientArea(),
+                                                keepClearAreas());
     // The tail ends at the corner of his mouth that faces the balloon.
     QPointF tip = mouth;
     if (body.left() >= figure.right())
@@ -244,8 +251,8 @@ void WizardCharacter::placeBalloon(const QString &text)
     else if (body.right() <= figure.left())
         tip.rx() -= figure.width() * 0.12;
     else
-        tip.ry() += body.top() >= figure.bottom() ? figure.height() * 0.04
-                                                  : -figure.height() * 0.04;
+        tip.ry() +=
+            body.top() >= figure.bottom() ? figure.height() * 0.04 : -figure.height() * 0.04;
     if (text == m_balloon.text() && m_balloon.isVisible())
         m_balloon.place(body, tip);
     else
@@ -261,12 +268,12 @@ void WizardCharacter::placeAgain()
         // Where he was dropped, but still on the window.
         const QRectF area = clientArea();
         const QRectF figure = m_puppet.bounds(m_puppet.rest());
-        m_place.setX(std::clamp(m_place.x(), area.left() - figure.left(),
-                                std::max(area.left() - figure.left(),
-                                         area.right() - figure.right())));
-        m_place.setY(std::clamp(m_place.y(), area.top() - figure.top(),
-                                std::max(area.top() - figure.top(),
-                                         area.bottom() - figure.bottom())));
+        m_place.setX(
+            std::clamp(m_place.x(), area.left() - figure.left(),
+                       std::max(area.left() - figure.left(), area.right() - figure.right())));
+        m_place.setY(
+            std::clamp(m_place.y(), area.top() - figure.top(),
+                       std::max(area.top() - figure.top(), area.bottom() - figure.bottom())));
     } else if (m_target) {
         const QPointF to = standingPlace(*m_target);
         if (m_doing == Doing::Moving)
@@ -433,7 +440,8 @@ void WizardCharacter::runNext()
             return complete();
         {
             const QRect before = dirty();
-            placeBalloon(p.text);
+            m_unseen = p.unseen;
+            placeBalloon(m_unseen ? UnseenSign : p.text);
             m_doing = Doing::Speaking;
             repaint(before);
         }
@@ -552,7 +560,8 @@ void WizardCharacter::fidget()
 
 void WizardCharacter::voiceWord(int position, int length)
 {
-    if (m_doing != Doing::Speaking)
+    // The positions are the words', which the balloon does not show.
+    if (m_doing != Doing::Speaking || m_unseen)
         return;
     m_balloon.mark(position, length);
     if (m_stage)

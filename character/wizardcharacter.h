@@ -59,6 +59,10 @@ class WizardCharacter : public Character
 public:
     using VoiceFactory = std::function<std::unique_ptr<Voice>(QObject *parent)>;
 
+    // What the balloon shows while he says words the child is to hear only:
+    // notes, whatever the words, so not even their length shows.
+    static inline const QString UnseenSign = QStringLiteral("\u266A \u266A \u266A");
+
     // timeScale below 1 runs every animation, flight and pause faster (tests).
     // Without a voice factory he speaks silently at a reading pace.
     WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
@@ -69,6 +73,7 @@ public:
     Request MoveTo(int x, int y) override;
     Request Play(const QString &animation) override;
     Request Speak(const QString &text) override;
+    Request SpeakUnseen(const QString &text) override;
     void Stop(Request request) override;
     bool isPending(Request request) const override;
     void setKeepClear(const QList<QWidget *> &areas) override;
@@ -129,6 +134,7 @@ private:
         Kind kind;
         QPoint point;
         QString text;
+        bool unseen = false; // the balloon shows UnseenSign, not the text
     };
 
     Request enqueue(Kind kind, QPoint point, QString text);
@@ -178,12 +184,13 @@ private:
     int m_height;
     bool m_visible = false;
     QPointF m_place{16, 16};
-    bool m_placed = false;           // sent somewhere by a MoveTo yet
-    std::optional<QPoint> m_target;  // the last MoveTo's point, in screen pixels
-    bool m_dragged = false;          // dropped by a drag since that MoveTo
-    mutable QRectF m_reachUnits;     // reach() in drawing units, worked out once
+    bool m_placed = false;          // sent somewhere by a MoveTo yet
+    std::optional<QPoint> m_target; // the last MoveTo's point, in screen pixels
+    bool m_dragged = false;         // dropped by a drag since that MoveTo
+    mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
-    int m_mouth = -1; // the speaking mouth shown, or -1 for the pose's own
+    int m_mouth = -1;      // the speaking mouth shown, or -1 for the pose's own
+    bool m_unseen = false; // the words being said are not in the balloon
     bool m_blinking = false;
 };
 

@@ -78,6 +78,7 @@ bool Game::openWindow()
     m_window = w;
     m_words.clear();
     m_wordsHeld = false;
+    m_repeat.reset();
     m_services.dialogs.setWindow(w);
     m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
     if (m_agent)
@@ -93,6 +94,8 @@ bool Game::openWindow()
         m_services.exit(1);
         return false;
     }
+    // A click on the tutor asks for the number again, as F5 does.
+    connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
     m_clock.start();
     w->showMaximized();
     return true;
@@ -205,6 +208,7 @@ void Game::cmdNext_Click()
         return;
     QPointer<ui::Tavola> w = m_window;
     stopEarlierExercise();
+    m_repeat.reset();
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
@@ -223,7 +227,7 @@ void Game::cmdNext_Click()
     try {
         character::Character &c = merlin();
         m_exercise << c.Show() << c.MoveTo(250, 175) << c.Play(QStringLiteral("Greet"))
-                   << c.Speak(m_wordsHeld ? m_words : w->Text2->text());
+                   << (m_wordsHeld ? c.SpeakUnseen(m_words) : c.Speak(w->Text2->text()));
         const int correct = w->lblScore->text().toInt();
         for (const Milestone &m : milestones) {
             if (correct == m.correct) {
@@ -321,7 +325,13 @@ void Game::Ripeti_Click()
     if (m_ended || !m_window || m_words.isEmpty())
         return;
     try {
-        merlin().Speak(m_words);
+        character::Character &c = merlin();
+        // Behind what he is doing now, and once: more presses before he has
+        // said it add nothing.
+        if (m_repeat && c.isPending(*m_repeat))
+            return;
+        m_repeat = m_wordsHeld ? c.SpeakUnseen(m_words) : c.Speak(m_words);
+        m_exercise << *m_repeat;
     } catch (const character::CharacterError &e) {
         qCWarning(lcGame) << e.what();
     }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -96,6 +97,8 @@ private:
     // keeps them back (listening dictation, until the answer is judged).
     QString m_words;
     bool m_wordsHeld = false;
+    // The last "say it again" of this exercise, which may still be waiting.
+    std::optional<character::Request> m_repeat;
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
     QTimer m_clock;

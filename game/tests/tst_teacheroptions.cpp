@@ -70,6 +70,9 @@ private slots:
     void listeningHidesUntilJudged_data();
     void listeningHidesUntilJudged();
     void listeningAcrossExercises();
+    void sayAgainQueuedOnce_data();
+    void sayAgainQueuedOnce();
+    void sayAgainFollowsTheExercise();
 
 private:
     QString folder(const QString &name) const
@@ -88,6 +91,13 @@ private:
     // Opens "Impostazioni" from the menu bar and presses the keys in it.
     void inDialog(const QList<int> &keys, const std::function<void()> &whileOpen = {});
     QStringList spoken() const;
+    testsupport::RecordingCharacter &merlin() const
+    {
+        auto *agent = static_cast<testsupport::RecordingAgent *>(m_game->Agent1());
+        return *agent->find(Game::CharacterName);
+    }
+    // "F5" on the window, or "click" on the tutor.
+    void sayAgain(const QString &how);
 
     QTemporaryDir m_root;
     int m_test = 0;
@@ -182,12 +192,20 @@ void TestTeacherOptions::inDialog(const QList<int> &keys, const std::function<vo
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+void TestTeacherOptions::sayAgain(const QString &how)
+{
+    if (how == QLatin1String("F5"))
+        QTest::keyClick(w().windowHandle(), Qt::Key_F5);
+    else
+        emit merlin().clicked();
+}
+
 QStringList TestTeacherOptions::spoken() const
 {
     QStringList result;
     for (const QString &entry : m_log)
-        if (entry.startsWith(QStringLiteral("Speak ")))
-            result << entry.mid(6);
+        if (entry.startsWith(QStringLiteral("Speak")))
+            result << entry;
     return result;
 }
 
@@ -211,7 +229,7 @@ void TestTeacherOptions::schoolPresetApplies()
     QCOMPARE(m_game->settings(), (TeacherSettings{20, true}));
     QCOMPARE(m_draw->largest, QList<int>{20});
     QCOMPARE(w().Text2->text(), QString());
-    QCOMPARE(spoken().last(), QStringLiteral("diciassette"));
+    QCOMPARE(spoken().last(), QStringLiteral("SpeakUnseen diciassette"));
 }
 
 void TestTeacherOptions::choiceAppliesFromNextExerciseAndSurvivesRestart()
@@ -232,7 +250,7 @@ void TestTeacherOptions::choiceAppliesFromNextExerciseAndSurvivesRestart()
     QCOMPARE(m_draw->largest, (QList<int>{999, 20}));
     QCOMPARE(w().Text1->text(), QStringLiteral("17"));
     QCOMPARE(w().Text2->text(), QString());
-    QCOMPARE(spoken().last(), QStringLiteral("diciassette"));
+    QCOMPARE(spoken().last(), QStringLiteral("SpeakUnseen diciassette"));
 
     // A later run finds the choice.
     cleanup();
@@ -324,8 +342,10 @@ void TestTeacherOptions::listeningHidesUntilJudged()
     m_draw->next = {42};
     start();
 
-    // He says the number either way.
-    QCOMPARE(spoken().last(), words);
+    // He says the number either way; with the words held back his balloon
+    // shows a sign instead of them.
+    QCOMPARE(spoken().last(),
+             (ascolto ? QStringLiteral("SpeakUnseen ") : QStringLiteral("Speak ")) + words);
     const auto shown = [&] {
         const QStringList texts =
             accessibleTexts(QAccessible::queryAccessibleInterface(m_game->window()));
@@ -373,7 +393,71 @@ void TestTeacherOptions::listeningAcrossExercises()
     QCOMPARE(m_game->settings(), TeacherSettings{});
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QCOMPARE(w().Text2->text(), QStringLiteral("sette"));
-    QCOMPARE(spoken(), (QStringList{Game::Introduction, "cinque", "sei", "sette"}));
+    QCOMPARE(spoken(), (QStringList{QStringLiteral("Speak ") + Game::Introduction,
+                                    "SpeakUnseen cinque", "SpeakUnseen sei", "Speak sette"}));
+}
+
+void TestTeacherOptions::sayAgainQueuedOnce_data()
+{
+    QTest::addColumn<QStringList>("presses");
+    QTest::newRow("F5 once") << QStringList{"F5"};
+    QTest::newRow("F5 five times") << QStringList{"F5", "F5", "F5", "F5", "F5"};
+    QTest::newRow("clicks on him") << QStringList{"click", "click", "click"};
+    QTest::newRow("both") << QStringList{"click", "F5", "click", "F5"};
+}
+
+// Behind what he is doing now, one repeat at most waits, however often the
+// child asks; once he has said it, the child may ask again.
+void TestTeacherOptions::sayAgainQueuedOnce()
+{
+    QFETCH(QStringList, presses);
+    m_draw->next = {42, 7};
+    start();
+    merlin().hold(true); // still busy with the exercise when the child asks
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    const QStringList dictation = {"Show", "MoveTo 250 175", "Play Greet", "Speak sette"};
+    m_log.clear();
+    for (const QString &how : presses)
+        sayAgain(how);
+    QCOMPARE(m_log, QStringList{QStringLiteral("Speak sette")});
+    merlin().catchUp();
+    QCOMPARE(merlin().done().mid(merlin().done().size() - 5),
+             dictation + QStringList{QStringLiteral("Speak sette")});
+
+    for (const QString &how : presses)
+        sayAgain(how);
+    QCOMPARE(m_log, (QStringList{"Speak sette", "Speak sette"}));
+    QVERIFY(w().Text3->hasFocus()); // the child goes on typing
+}
+
+void TestTeacherOptions::sayAgainFollowsTheExercise()
+{
+    preset("[dettato]\nascolto=true\n");
+    m_draw->next = {42, 0, 9};
+    start();
+    merlin().hold(true);
+    // Words held back: the repeat keeps them out of the balloon too.
+    m_log.clear();
+    sayAgain(QStringLiteral("F5"));
+    QCOMPARE(m_log, QStringList{QStringLiteral("SpeakUnseen quarantadue")});
+    // A new exercise drops the repeat still waiting with the rest of the old number...
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QVERIFY(m_log.contains(QStringLiteral("Stop SpeakUnseen quarantadue")));
+    // ... and a drawn 0 has no words to say again.
+    m_log.clear();
+    sayAgain(QStringLiteral("F5"));
+    sayAgain(QStringLiteral("click"));
+    QCOMPARE(m_log, QStringList());
+
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    m_log.clear();
+    sayAgain(QStringLiteral("click"));
+    QCOMPARE(m_log, QStringList{QStringLiteral("SpeakUnseen nove")});
+    merlin().catchUp();
+    // Once judged, the words are on screen and in the balloon again.
+    answer(QStringLiteral("9"));
+    sayAgain(QStringLiteral("F5"));
+    QCOMPARE(m_log.last(), QStringLiteral("Speak nove"));
 }
 
 QTEST_MAIN(TestTeacherOptions)
