@@ -242,8 +242,10 @@ void WizardCharacter::placeBalloon(const QString &text)
     const QPointF mouth =
         m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
     const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
-    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure, clientArea(),
-                                                keepClearAreas());
+    // Room at the area's edges for the outline's antialiasing.
+    const QRectF body =
+        placement::besideFigure(m_balloon.shapes(text), mouth, figure,
+                                QRectF(clientArea()).adjusted(3, 3, -3, -3), keepClearAreas());
     // The tail ends at the corner of his mouth that faces the balloon.
     QPointF tip = mouth;
     if (body.left() >= figure.right())
@@ -384,8 +386,10 @@ void WizardCharacter::runNext()
             return complete();
         m_visible = true;
         if (!m_placed && !m_queue.empty() && m_queue.front().kind == Kind::MoveTo) {
-            // Not yet sent anywhere: he appears where he is about to be sent.
-            m_place = standingPlace(m_queue.front().point);
+            // Not yet sent anywhere: he appears where he is about to be sent,
+            // and is placed again from there if the window changes meanwhile.
+            m_target = m_queue.front().point;
+            m_place = standingPlace(*m_target);
             m_placed = true;
         }
         if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)
