@@ -760,6 +760,14 @@ void TestWizardCharacter::placedAgainWhenTheWindowChanges()
     QTRY_COMPARE(c.place(),
                  character::placement::nearestClear(QPointF(m_window->mapFromGlobal(point)),
                                                     c.reach(), QRectF(m_window->rect()), rects));
+
+    // And so does a new height.
+    const QRectF reachBefore = c.reach();
+    c.setHeight(260);
+    QVERIFY(c.reach().height() > reachBefore.height());
+    QTRY_COMPARE(c.place(),
+                 character::placement::nearestClear(QPointF(m_window->mapFromGlobal(point)),
+                                                    c.reach(), QRectF(m_window->rect()), rects));
 }
 
 void TestWizardCharacter::appearsWhereFirstSent()
