@@ -48,7 +48,7 @@ class Voice;
 //   Playing    Play (not Hide)                     animation ends             Settling
 //   Settling   end of Playing                      back at rest               complete
 //   Hiding     Play "Hide"                         animation ends: hidden     complete
-//   Speaking   Speak with words                    voice finished             Lingering
+//   Speaking   Speak or SpeakUnseen with words     voice finished             Lingering
 //   Lingering  end of Speaking                     linger timer: no balloon   complete
 //   any busy   Stop of the request under way       at once: silent, no        complete
 //                                                  balloon, at rest           (not ok)
