@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's dialog under a real window manager, by the keyboard alone:
 // Alt+I from the game, the title as the window manager reads it, the choice
-// made with arrows, Tab, Space and Enter, and the focus back in the game.
+// made with arrows, Tab, Space and Enter, and the focus back in the game; and
+// the number said again on a real click on the tutor and on F5.
 // The options' files live in a temporary folder the XDG variables point at.
+#include "character/grip.h"
 #include "character/wizardagent.h"
 #include "game/dialogs.h"
 #include "game/game.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,9 +52,15 @@ private slots:
     void init();
     void cleanup();
     void byKeyboardUnderTheWindowManager();
+    void clickOnHimOrF5SaysItAgain();
 
 private:
     ui::Tavola &w() { return *m_game->window(); }
+    character::WizardCharacter &merlin()
+    {
+        return *static_cast<character::WizardAgent *>(m_game->Agent1())
+                    ->find(QStringLiteral("Merlin"));
+    }
 
     QTemporaryDir m_root;
     game::QtDialogs m_dialogs;
@@ -137,6 +146,39 @@ void TestSettingsDialog::byKeyboardUnderTheWindowManager()
     QCOMPARE(w().Text2->text(), QString());
     // Kept for the next run.
     QCOMPARE(game::FileSettingsStore().load(), (game::TeacherSettings{20, true}));
+}
+
+void TestSettingsDialog::clickOnHimOrF5SaysItAgain()
+{
+    character::WizardCharacter &c = merlin();
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    const QPoint robe =
+        (c.place() + QPointF(c.drawnSize().width() / 2, c.drawnSize().height() * 0.75)).toPoint();
+    QTRY_VERIFY(c.grip()->figure().contains(robe));
+    QSignalSpy started(&c, &character::WizardCharacter::started);
+    const auto said = [&started] {
+        QStringList speeches;
+        for (const QList<QVariant> &s : std::as_const(started))
+            if (s.at(1).toString().startsWith(QStringLiteral("Speak")))
+                speeches << s.at(1).toString();
+        return speeches;
+    };
+
+    // Three quick clicks where the child sees him: one repeat.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(w().windowHandle(), Qt::LeftButton, {}, robe);
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    QTest::qWait(200);
+    QCOMPARE(said(), QStringList{QStringLiteral("Speak quarantadue")});
+    QVERIFY(!QApplication::activeModalWidget()); // and no end-time box
+
+    // F5 a few times, wherever the focus is: once more.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(w().windowHandle(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    QTest::qWait(200);
+    QCOMPARE(said(), (QStringList{"Speak quarantadue", "Speak quarantadue"}));
+    QCOMPARE(m_draw.draws, 1);
 }
 
 QTEST_MAIN(TestSettingsDialog)
