@@ -35,7 +35,8 @@ public:
 // configuration folders, the order QSettings falls back in. A key is taken
 // from the first file that holds a good value for it; a file that cannot be
 // read or parsed counts for nothing, so no option is ever taken from half a
-// file. Whatever is wrong is told in one warning.
+// file. Each file is read on its own: QSettings with fallbacks reports one
+// status for all of them. Whatever is wrong is told in one warning.
 class FileSettingsStore : public SettingsStore
 {
 public:
