@@ -8,6 +8,7 @@
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "game/numberdraw.h"
+#include "game/settingsstore.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,6 +37,7 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     game::QtDialogs dialogs;
     game::SystemClock clock;
     game::ClockSeededDraw draw;
+    game::FileSettingsStore settings;
     int status = 0;
     game::Game contalesto({dialogs, clock, draw,
                            [](QWidget *window) {
@@ -46,7 +48,8 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
                            [&status](int code) {
                                status = code;
                                QCoreApplication::exit(code);
-                           }});
+                           },
+                           &settings});
     if (!contalesto.start())
         return status;
     if (hooks.started)

@@ -32,6 +32,9 @@ public:
     virtual Request MoveTo(int x, int y) = 0;           // screen pixels
     virtual Request Play(const QString &animation) = 0; // any letter case
     virtual Request Speak(const QString &text) = 0;     // an empty text completes at once
+    // Says text as Speak does, his balloon showing a sign that he is speaking
+    // instead of the words: a dictation to be heard, not read.
+    virtual Request SpeakUnseen(const QString &text) = 0;
 
     // Drops request if it is still waiting; cuts it short at once (voice,
     // balloon, animation) if it is under way; does nothing once it has ended.

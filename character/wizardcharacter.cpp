@@ -108,6 +108,13 @@ Request WizardCharacter::Speak(const QString &text)
     return enqueue(Kind::Speak, {}, text);
 }
 
+Request WizardCharacter::SpeakUnseen(const QString &text)
+{
+    const Request request = enqueue(Kind::Speak, {}, text);
+    m_queue.back().unseen = true;
+    return request;
+}
+
 void WizardCharacter::Stop(Request request)
 {
     const auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
@@ -438,7 +445,8 @@ void WizardCharacter::runNext()
             return complete();
         {
             const QRect before = dirty();
-            placeBalloon(p.text);
+            m_unseen = p.unseen;
+            placeBalloon(m_unseen ? UnseenSign : p.text);
             m_doing = Doing::Speaking;
             repaint(before);
         }
@@ -557,7 +565,8 @@ void WizardCharacter::fidget()
 
 void WizardCharacter::voiceWord(int position, int length)
 {
-    if (m_doing != Doing::Speaking)
+    // The positions are the words', which the balloon does not show.
+    if (m_doing != Doing::Speaking || m_unseen)
         return;
     m_balloon.mark(position, length);
     if (m_stage)

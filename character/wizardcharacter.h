@@ -48,7 +48,7 @@ class Voice;
 //   Playing    Play (not Hide)                     animation ends             Settling
 //   Settling   end of Playing                      back at rest               complete
 //   Hiding     Play "Hide"                         animation ends: hidden     complete
-//   Speaking   Speak with words                    voice finished             Lingering
+//   Speaking   Speak or SpeakUnseen with words     voice finished             Lingering
 //   Lingering  end of Speaking                     linger timer: no balloon   complete
 //   any busy   Stop of the request under way       at once: silent, no        complete
 //                                                  balloon, at rest           (not ok)
@@ -63,6 +63,10 @@ class WizardCharacter : public Character
 public:
     using VoiceFactory = std::function<std::unique_ptr<Voice>(QObject *parent)>;
 
+    // What the balloon shows while he says words the child is to hear only:
+    // notes, whatever the words, so not even their length shows.
+    static inline const QString UnseenSign = QStringLiteral("\u266A \u266A \u266A");
+
     // timeScale below 1 runs every animation, flight and pause faster (tests).
     // Without a voice factory he speaks silently at a reading pace.
     WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
@@ -73,6 +77,7 @@ public:
     Request MoveTo(int x, int y) override;
     Request Play(const QString &animation) override;
     Request Speak(const QString &text) override;
+    Request SpeakUnseen(const QString &text) override;
     void Stop(Request request) override;
     bool isPending(Request request) const override;
     void setKeepClear(const QList<QWidget *> &areas) override;
@@ -133,6 +138,7 @@ private:
         Kind kind;
         QPoint point;
         QString text;
+        bool unseen = false; // the balloon shows UnseenSign, not the text
     };
 
     Request enqueue(Kind kind, QPoint point, QString text);
@@ -187,7 +193,8 @@ private:
     bool m_dragged = false;         // dropped by a drag since that MoveTo
     mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
-    int m_mouth = -1; // the speaking mouth shown, or -1 for the pose's own
+    int m_mouth = -1;      // the speaking mouth shown, or -1 for the pose's own
+    bool m_unseen = false; // the words being said are not in the balloon
     bool m_blinking = false;
 };
 

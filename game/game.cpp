@@ -5,6 +5,7 @@
 #include "game/dialogs.h"
 #include "game/numberdraw.h"
 #include "game/timetext.h"
+#include "ui/impostazionidialog.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/wordsbox.h"
@@ -69,6 +70,8 @@ Game::~Game()
 
 bool Game::start()
 {
+    if (m_services.settings)
+        m_settings = m_services.settings->load();
     return openWindow();
 }
 
@@ -76,6 +79,9 @@ bool Game::openWindow()
 {
     auto *w = new ui::Tavola(*this);
     m_window = w;
+    m_words.clear();
+    m_wordsHeld = false;
+    m_repeat.reset();
     m_services.dialogs.setWindow(w);
     m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
     if (m_agent)
@@ -91,6 +97,8 @@ bool Game::openWindow()
         m_services.exit(1);
         return false;
     }
+    // A click on the tutor asks for the number again, as F5 does.
+    connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
     m_clock.start();
     w->showMaximized();
     return true;
@@ -211,22 +219,28 @@ void Game::cmdNext_Click()
         return;
     QPointer<ui::Tavola> w = m_window;
     stopEarlierExercise();
+    m_repeat.reset();
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
     // The number lives here and, for the answer check, as the digits of Text1.
-    const int number = m_services.numbers.draw();
+    const int number = m_services.numbers.draw(m_settings.massimo);
     w->Text1->setText(QString::number(number));
     numbers::Amount amount = numbers::Amount::fromWhole(number);
     const QString words = numlett(amount);
     if (!w) // the window went while the box for a drawn 0 was open
         return;
-    w->Text2->setText(words);
+    // Listening dictation keeps the words out of the box, and so out of the
+    // screen reader's reach, until the answer is judged.
+    m_words = words;
+    m_wordsHeld = m_settings.ascolto;
+    if (!m_wordsHeld)
+        w->Text2->setText(words);
 
     try {
         character::Character &c = merlin();
         m_exercise << c.Show() << c.MoveTo(TutorX, TutorY) << c.Play(QStringLiteral("Greet"))
-                   << c.Speak(words);
+                   << (m_wordsHeld ? c.SpeakUnseen(words) : c.Speak(words));
         for (const Milestone &m : milestones) {
             if (m_state.CorrectCount == m.correct) {
                 m_exercise << c.Play(QString::fromLatin1(m.animation))
@@ -270,6 +284,10 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         w.lblMessage->setText(WrongVerdict + w.Text1->text());
         showScores(true);
     }
+    if (m_wordsHeld) {
+        m_wordsHeld = false;
+        w.Text2->setText(m_words);
+    }
 }
 
 void Game::Next_Click()
@@ -286,6 +304,48 @@ void Game::Next_Click()
         return;
     closeWindow();
     openWindow();
+}
+
+void Game::Impostazioni_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    QPointer<ui::ImpostazioniDialog> dialog =
+        new ui::ImpostazioniDialog(m_settings.massimo, m_settings.ascolto, m_window);
+    const int result = ask([&] { return dialog->exec(); });
+    if (!dialog)
+        return;
+    const TeacherSettings chosen{dialog->massimo(), dialog->ascolto()};
+    delete dialog;
+    if (result != QDialog::Accepted || chosen == m_settings || m_ended)
+        return;
+    const TeacherSettings before = m_settings;
+    m_settings = chosen;
+    if (m_services.settings && !m_services.settings->save(before, chosen)) {
+        ask([&] {
+            return m_services.dialogs.MsgBox(
+                QStringLiteral("Non è stato possibile salvare le impostazioni: valgono solo "
+                               "finché il gioco resta aperto."),
+                Dialogs::Exclamation, QStringLiteral("Impostazioni"));
+        });
+    }
+}
+
+void Game::Ripeti_Click()
+{
+    if (m_ended || !m_window || m_words.isEmpty())
+        return;
+    try {
+        character::Character &c = merlin();
+        // Behind what he is doing now, and once: more presses before he has
+        // said it add nothing.
+        if (m_repeat && c.isPending(*m_repeat))
+            return;
+        m_repeat = m_wordsHeld ? c.SpeakUnseen(m_words) : c.Speak(m_words);
+        m_exercise << *m_repeat;
+    } catch (const character::CharacterError &e) {
+        qCWarning(lcGame) << e.what();
+    }
 }
 
 void Game::cmdExit_Click()

@@ -3,6 +3,7 @@
 
 #include "character/agent.h"
 #include "game/gamestate.h"
+#include "game/settingsstore.h"
 #include "numbers/numlett.h"
 #include "ui/tavola.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -35,6 +37,8 @@ public:
         character::AgentFactory makeAgent;
         // Ends the program with this status; nothing of the game runs after it.
         std::function<void(int status)> exit;
+        // Where the teacher's options last; none: the defaults, kept for this run only.
+        SettingsStore *settings = nullptr;
     };
 
     static inline const QString CharacterName = QStringLiteral("Merlin");
@@ -65,6 +69,8 @@ public:
     void cmdExit_Click() override;
     void Text3_KeyPress(qint16 &KeyAscii) override;
     void Next_Click() override;
+    void Impostazioni_Click() override;
+    void Ripeti_Click() override;
 
     // Runs every second from the window's load.
     void ClockTick();
@@ -72,6 +78,9 @@ public:
 
     // The window's number words: "inserisci numero" for the amount 0 first.
     QString numlett(numbers::Amount &numer);
+
+    // The teacher's options; a change applies from the next exercise.
+    const TeacherSettings &settings() const { return m_settings; }
 
 private:
     bool openWindow();
@@ -85,6 +94,13 @@ private:
 
     Services m_services;
     GameState m_state;
+    TeacherSettings m_settings;
+    // The words of the exercise on screen, and whether the words box still
+    // keeps them back (listening dictation, until the answer is judged).
+    QString m_words;
+    bool m_wordsHeld = false;
+    // The last "say it again" of this exercise, which may still be waiting.
+    std::optional<character::Request> m_repeat;
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
     QTimer m_clock;

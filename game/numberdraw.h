@@ -3,12 +3,12 @@
 
 namespace game {
 
-// Draws the number of an exercise, 0..999, each equally likely.
+// Draws the number of an exercise, 0..largest, each equally likely.
 class NumberDraw
 {
 public:
     virtual ~NumberDraw() = default;
-    virtual int draw() = 0;
+    virtual int draw(int largest) = 0;
 };
 
 // Reseeded from the clock at every draw, as the game always has been; a
@@ -16,7 +16,7 @@ public:
 class ClockSeededDraw : public NumberDraw
 {
 public:
-    int draw() override;
+    int draw(int largest) override;
 };
 
 } // namespace game

@@ -56,8 +56,14 @@ int main(int argc, char *argv[])
             if (answerOpenBox())
                 return;
             QPointer<ui::Tavola> w = theGame->window();
-            if (!w || !w->isActiveWindow())
+            if (!w)
                 return;
+            if (!w->isActiveWindow()) {
+                // The offscreen platform, unlike a window manager, gives the
+                // activation back to no one when a box closes (a drawn 0's).
+                w->activateWindow();
+                return;
+            }
             // Each action runs from the event loop, not inside this tick: a box it
             // opens runs a nested loop in which this timer must tick again.
             const auto later = [&driver](auto action) {

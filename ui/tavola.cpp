@@ -407,6 +407,18 @@ void Tavola::createMenus()
     Next = bar->addAction(QStringLiteral("Nuovo gioco"));
     Next->setObjectName(QStringLiteral("Next"));
     connect(Next, &QAction::triggered, this, [this] { m_handlers.Next_Click(); });
+
+    Impostazioni = bar->addAction(QStringLiteral("&Impostazioni"));
+    Impostazioni->setObjectName(QStringLiteral("Impostazioni"));
+    connect(Impostazioni, &QAction::triggered, this, [this] { m_handlers.Impostazioni_Click(); });
+
+    // The window's own action, so F5 works wherever the focus is in it.
+    Ripeti = new QAction(QStringLiteral("Ripeti il numero"), this);
+    Ripeti->setObjectName(QStringLiteral("Ripeti"));
+    Ripeti->setShortcut(Qt::Key_F5);
+    Ripeti->setShortcutContext(Qt::WindowShortcut);
+    addAction(Ripeti);
+    connect(Ripeti, &QAction::triggered, this, [this] { m_handlers.Ripeti_Click(); });
 }
 
 bool Tavola::event(QEvent *event)

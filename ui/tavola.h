@@ -42,6 +42,8 @@ public:
     virtual void cmdExit_Click() = 0;
     virtual void Text3_KeyPress(qint16 &KeyAscii) = 0; // before Text3 takes the key; 0 cancels it
     virtual void Next_Click() = 0;                     // menu command "Nuovo gioco"
+    virtual void Impostazioni_Click() {}               // menu command "Impostazioni"
+    virtual void Ripeti_Click() {}                     // F5: say the number again
 };
 
 class Tavola : public QMainWindow
@@ -77,12 +79,14 @@ public:
     Label *Label6 = nullptr;          // heading "Risposte esatte"
 
     // Menu bar: two lists and one command.
-    QMenu *www = nullptr;     // the makers' web address, opens its list
-    QAction *pro = nullptr;   // the makers' school; does nothing
-    QMenu *Ciao = nullptr;    // the rights notice, opens its list
-    QAction *gik = nullptr;   // the authors' e-mail address; does nothing
-    QAction *hpppp = nullptr; // how to reach the authors; does nothing
-    QAction *Next = nullptr;  // "Nuovo gioco": a new game, after asking
+    QMenu *www = nullptr;            // the makers' web address, opens its list
+    QAction *pro = nullptr;          // the makers' school; does nothing
+    QMenu *Ciao = nullptr;           // the rights notice, opens its list
+    QAction *gik = nullptr;          // the authors' e-mail address; does nothing
+    QAction *hpppp = nullptr;        // how to reach the authors; does nothing
+    QAction *Next = nullptr;         // "Nuovo gioco": a new game, after asking
+    QAction *Impostazioni = nullptr; // the teacher's options dialog
+    QAction *Ripeti = nullptr;       // F5, on no menu: the tutor says the number again
 
 protected:
     bool event(QEvent *event) override;

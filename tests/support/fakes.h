@@ -15,15 +15,18 @@ public:
     QDateTime now() const override { return time; }
 };
 
-// Draws the numbers of `next` in order, then 42 forever.
+// Draws the numbers of `next` in order, then 42 forever, and keeps the
+// largest number each draw was allowed.
 class ScriptedDraw : public game::NumberDraw
 {
 public:
     QList<int> next;
     int draws = 0;
-    int draw() override
+    QList<int> largest;
+    int draw(int largestAllowed) override
     {
         ++draws;
+        largest << largestAllowed;
         return next.isEmpty() ? 42 : next.takeFirst();
     }
 };

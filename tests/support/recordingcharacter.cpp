@@ -31,6 +31,11 @@ character::Request RecordingCharacter::Speak(const QString &text)
     return record(QStringLiteral("Speak ") + text);
 }
 
+character::Request RecordingCharacter::SpeakUnseen(const QString &text)
+{
+    return record(QStringLiteral("SpeakUnseen ") + text);
+}
+
 void RecordingCharacter::Stop(character::Request request)
 {
     const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),

@@ -14,7 +14,8 @@ namespace testsupport {
 // requests out instantly, like a tutor the child waits for; or, holding,
 // keeps them queued until catchUp(), like a tutor still busy when the child
 // moves on. Log entries: "Show", "MoveTo 250 175", "Play Announce",
-// "Height 205", "Speak <text>", "Stop <the stopped request's entry>".
+// "Height 205", "Speak <text>", "SpeakUnseen <text>", "Stop <the stopped
+// request's entry>".
 class RecordingCharacter : public character::Character
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     character::Request MoveTo(int x, int y) override;
     character::Request Play(const QString &animation) override;
     character::Request Speak(const QString &text) override;
+    character::Request SpeakUnseen(const QString &text) override;
     void Stop(character::Request request) override;
     bool isPending(character::Request request) const override;
     void setKeepClear(const QList<QWidget *> &areas) override;

@@ -53,4 +53,14 @@ void RecordingHandlers::Next_Click()
     calls << QStringLiteral("Next_Click");
 }
 
+void RecordingHandlers::Impostazioni_Click()
+{
+    calls << QStringLiteral("Impostazioni_Click");
+}
+
+void RecordingHandlers::Ripeti_Click()
+{
+    calls << QStringLiteral("Ripeti_Click");
+}
+
 } // namespace testsupport

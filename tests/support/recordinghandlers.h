@@ -30,6 +30,8 @@ public:
     void cmdExit_Click() override;
     void Text3_KeyPress(qint16 &KeyAscii) override;
     void Next_Click() override;
+    void Impostazioni_Click() override;
+    void Ripeti_Click() override;
 };
 
 } // namespace testsupport

@@ -88,8 +88,10 @@ private slots:
     void toolTips();
     void list1Items();
     void menus();
-    void onlyNuovoGiocoActs_data();
-    void onlyNuovoGiocoActs();
+    void onlyTheCommandsAct_data();
+    void onlyTheCommandsAct();
+    void f5RepeatsWhereverTheFocusIs_data();
+    void f5RepeatsWhereverTheFocusIs();
     void tabOrder();
     void focusFromActivationSticks();
     void labelsBeneathWindowedControls();
@@ -424,12 +426,16 @@ void TstTavola::list1Items()
 void TstTavola::menus()
 {
     const QList<QAction *> titles = m_window->menuBar()->actions();
-    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles.size(), 4);
     QCOMPARE(titles[0], m_window->www->menuAction());
     QCOMPARE(titles[1], m_window->Ciao->menuAction());
     QCOMPARE(titles[2], m_window->Next);
     QVERIFY(!m_window->Next->menu());
     QCOMPARE(m_window->Next->text(), QStringLiteral("Nuovo gioco"));
+    // The teacher's options come after the designed menu bar, Alt+I at hand.
+    QCOMPARE(titles[3], m_window->Impostazioni);
+    QVERIFY(!m_window->Impostazioni->menu());
+    QCOMPARE(m_window->Impostazioni->text(), QStringLiteral("&Impostazioni"));
     QCOMPARE(m_window->www->actions(), QList<QAction *>{m_window->pro});
     QCOMPARE(m_window->Ciao->actions(), (QList<QAction *>{m_window->gik, m_window->hpppp}));
     QCOMPARE(m_window->hpppp->text(),
@@ -439,13 +445,13 @@ void TstTavola::menus()
     QVERIFY(m_window->Ciao->title().contains(QStringLiteral("©")));
     QVERIFY(!m_window->pro->text().isEmpty());
     for (QAction *item : {m_window->www->menuAction(), m_window->pro, m_window->Ciao->menuAction(),
-                          m_window->gik, m_window->hpppp, m_window->Next}) {
+                          m_window->gik, m_window->hpppp, m_window->Next, m_window->Impostazioni}) {
         QVERIFY(item->isVisible());
         QVERIFY(item->isEnabled());
     }
 }
 
-void TstTavola::onlyNuovoGiocoActs_data()
+void TstTavola::onlyTheCommandsAct_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QStringList>("expected");
@@ -455,9 +461,11 @@ void TstTavola::onlyNuovoGiocoActs_data()
     QTest::newRow("gik") << QStringLiteral("gik") << QStringList();
     QTest::newRow("hpppp") << QStringLiteral("hpppp") << QStringList();
     QTest::newRow("Next") << QStringLiteral("Next") << QStringList{QStringLiteral("Next_Click")};
+    QTest::newRow("Impostazioni") << QStringLiteral("Impostazioni")
+                                  << QStringList{QStringLiteral("Impostazioni_Click")};
 }
 
-void TstTavola::onlyNuovoGiocoActs()
+void TstTavola::onlyTheCommandsAct()
 {
     QFETCH(QString, item);
     QFETCH(QStringList, expected);
@@ -467,6 +475,36 @@ void TstTavola::onlyNuovoGiocoActs()
     QVERIFY(action);
     action->trigger();
     QCOMPARE(m_handlers->calls, expected);
+}
+
+void TstTavola::f5RepeatsWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("answer box") << QStringLiteral("Text3");
+    QTest::newRow("words box") << QStringLiteral("Text2");
+    QTest::newRow("Nuovo calcolo") << QStringLiteral("cmdNext");
+    QTest::newRow("Exit") << QStringLiteral("cmdExit");
+}
+
+void TstTavola::f5RepeatsWhereverTheFocusIs()
+{
+    QFETCH(QString, focus);
+    showActive();
+    m_window->cmdNext->setEnabled(true);
+    auto *focused = m_window->findChild<QWidget *>(focus);
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    m_handlers->calls.clear();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_F5);
+    // The key is the window's: no typing, no button pressed, the focus stays.
+    QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("Ripeti_Click")});
+    QCOMPARE(QApplication::focusWidget(), focused);
+    // It is on no menu: the tool tips and the menu bar stay as designed.
+    for (QAction *title : m_window->menuBar()->actions()) {
+        QVERIFY(title != m_window->Ripeti);
+        if (title->menu())
+            QVERIFY(!title->menu()->actions().contains(m_window->Ripeti));
+    }
 }
 
 void TstTavola::tabOrder()

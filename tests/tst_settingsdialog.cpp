@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's dialog under a real window manager, by the keyboard alone:
+// Alt+I from the game, the title as the window manager reads it, the choice
+// made with arrows, Tab, Space and Enter, and the focus back in the game; and
+// the number said again on a real click on the tutor and on F5.
+// The options' files live in a temporary folder the XDG variables point at.
+#include "character/grip.h"
+#include "character/wizardagent.h"
+#include "game/dialogs.h"
+#include "game/game.h"
+#include "game/settingsstore.h"
+#include "tests/support/fakes.h"
+#include "ui/impostazionidialog.h"
+#include "ui/tavola.h"
+#include "ui/wordsbox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A text property of an X window as another client (the window manager, a
+// task bar) reads it; null when the window has none.
+QString windowProperty(WId window, const char *name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return {};
+    // _NET_WM_NAME(UTF8_STRING) = "Impostazioni"
+    static const QRegularExpression value(QStringLiteral("= \"(.*)\"\\s*$"));
+    const auto m = value.match(QString::fromUtf8(xprop.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void byKeyboardUnderTheWindowManager();
+    void clickOnHimOrF5SaysItAgain();
+
+private:
+    ui::Tavola &w() { return *m_game->window(); }
+    character::WizardCharacter &merlin()
+    {
+        return *static_cast<character::WizardAgent *>(m_game->Agent1())
+                    ->find(QStringLiteral("Merlin"));
+    }
+
+    QTemporaryDir m_root;
+    game::QtDialogs m_dialogs;
+    testsupport::FixedClock m_clock;
+    testsupport::ScriptedDraw m_draw;
+    std::unique_ptr<game::FileSettingsStore> m_store;
+    game::Game *m_game = nullptr;
+};
+
+void TestSettingsDialog::initTestCase()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        QFAIL("needs an X display with a window manager (run through ./check)");
+    QVERIFY(m_root.isValid());
+    qputenv("HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("user"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("school"))));
+}
+
+void TestSettingsDialog::init()
+{
+    m_draw = {};
+    m_store = std::make_unique<game::FileSettingsStore>();
+    m_game = new game::Game({m_dialogs, m_clock, m_draw,
+                             [](QWidget *window) {
+                                 // Everything forty times faster, silent.
+                                 return new character::WizardAgent(window, {}, 0.025);
+                             },
+                             [](int) {}, m_store.get()});
+    QVERIFY(m_game->start());
+    QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
+    QTRY_COMPARE(m_draw.draws, 1);
+}
+
+void TestSettingsDialog::cleanup()
+{
+    delete m_game;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestSettingsDialog::byKeyboardUnderTheWindowManager()
+{
+    QTRY_VERIFY(w().Text3->hasFocus());
+    QString title;
+    QString visibleTitle;
+    bool worked = false;
+    auto *poll = new QTimer(this);
+    poll->setInterval(20);
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+        auto *dialog = qobject_cast<ui::ImpostazioniDialog *>(QApplication::activeModalWidget());
+        // Keys go to it once the window manager has made it the active window.
+        if (!dialog || !dialog->isActiveWindow() || !QApplication::focusWidget())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        title = windowProperty(dialog->winId(), "_NET_WM_NAME");
+        visibleTitle = windowProperty(dialog->winId(), "_NET_WM_VISIBLE_NAME");
+        // Two ranges down to 20, Tab to listening, Space ticks it, Enter is OK.
+        for (const Qt::Key key :
+             {Qt::Key_Left, Qt::Key_Left, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        worked = true;
+    });
+    poll->start();
+    // Alt+I, the access key of "Impostazioni" on the menu bar.
+    QTest::keyClick(w().windowHandle(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(worked, 10000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(title, QStringLiteral("Impostazioni"));
+    QVERIFY2(visibleTitle.isNull() || visibleTitle == title, qPrintable(visibleTitle));
+    QCOMPARE(m_game->settings(), (game::TeacherSettings{20, true}));
+    // Back in the game where the child left it, with no new exercise.
+    QVERIFY(QTest::qWaitForWindowActive(&w()));
+    QTRY_VERIFY(w().Text3->hasFocus());
+    QTest::qWait(100);
+    QCOMPARE(m_draw.draws, 1);
+    // The next exercise draws fino a 20 and keeps its words back.
+    QTest::keyClick(w().Text3, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_draw.draws, 2);
+    QCOMPARE(m_draw.largest.last(), 20);
+    QCOMPARE(w().Text2->text(), QString());
+    // Kept for the next run.
+    QCOMPARE(game::FileSettingsStore().load(), (game::TeacherSettings{20, true}));
+}
+
+void TestSettingsDialog::clickOnHimOrF5SaysItAgain()
+{
+    character::WizardCharacter &c = merlin();
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    const QPoint robe =
+        (c.place() + QPointF(c.drawnSize().width() / 2, c.drawnSize().height() * 0.75)).toPoint();
+    QTRY_VERIFY(c.grip()->figure().contains(robe));
+    QSignalSpy started(&c, &character::WizardCharacter::started);
+    const auto said = [&started] {
+        QStringList speeches;
+        for (const QList<QVariant> &s : std::as_const(started))
+            if (s.at(1).toString().startsWith(QStringLiteral("Speak")))
+                speeches << s.at(1).toString();
+        return speeches;
+    };
+
+    // Three quick clicks where the child sees him: one repeat.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(w().windowHandle(), Qt::LeftButton, {}, robe);
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    QTest::qWait(200);
+    QCOMPARE(said(), QStringList{QStringLiteral("Speak quarantadue")});
+    QVERIFY(!QApplication::activeModalWidget()); // and no end-time box
+
+    // F5 a few times, wherever the focus is: once more.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(w().windowHandle(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    QTest::qWait(200);
+    QCOMPARE(said(), (QStringList{"Speak quarantadue", "Speak quarantadue"}));
+    QCOMPARE(m_draw.draws, 1);
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"

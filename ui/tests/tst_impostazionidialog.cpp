@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's dialog driven by the keyboard alone, and what a screen reader
+// finds in it.
+#include "ui/impostazionidialog.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using ui::ImpostazioniDialog;
+
+namespace {
+
+// "Left", "Tab", "Space", "Return", "Escape", "Alt+A" ... pressed in turn on
+// whatever has the focus.
+void press(const QStringList &keys)
+{
+    static const QHash<QString, Qt::Key> names = {
+        {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Up"), Qt::Key_Up},         {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Escape"), Qt::Key_Escape},
+        {QStringLiteral("Alt+A"), Qt::Key_A},       {QStringLiteral("Alt+N"), Qt::Key_N},
+    };
+    for (const QString &key : keys) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, qPrintable(key));
+        if (key == QLatin1String("Backtab")) {
+            QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+            continue;
+        }
+        QVERIFY2(names.contains(key), qPrintable(key));
+        const bool accessKey = key.startsWith(QLatin1String("Alt+"));
+        QTest::keyClick(target, names.value(key), accessKey ? Qt::AltModifier : Qt::NoModifier);
+        // An access key clicks a button after a short press animation.
+        if (accessKey)
+            QTest::qWait(250);
+    }
+}
+
+} // namespace
+
+class TestImpostazioniDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void offersTheRanges_data();
+    void offersTheRanges();
+    void keyboardAlone_data();
+    void keyboardAlone();
+    void tabOrder();
+    void namedForScreenReaders();
+};
+
+void TestImpostazioniDialog::offersTheRanges_data()
+{
+    QTest::addColumn<int>("massimo");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("999") << 999 << QStringList{"10", "20", "100", "999"};
+    QTest::newRow("20") << 20 << QStringList{"10", "20", "100", "999"};
+    // A school's preset of its own stays on offer, in its place.
+    QTest::newRow("preset 50") << 50 << QStringList{"10", "20", "50", "100", "999"};
+    QTest::newRow("preset 1") << 1 << QStringList{"1", "10", "20", "100", "999"};
+}
+
+void TestImpostazioniDialog::offersTheRanges()
+{
+    QFETCH(int, massimo);
+    QFETCH(QStringList, offered);
+    ImpostazioniDialog dialog(massimo, false);
+    QStringList shown;
+    for (const QRadioButton *choice : dialog.range()->findChildren<QRadioButton *>())
+        shown << choice->text();
+    QCOMPARE(shown, offered);
+    QCOMPARE(dialog.massimo(), massimo);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Impostazioni"));
+    QCOMPARE(dialog.range()->title(), QStringLiteral("&Numeri fino a"));
+    QCOMPARE(dialog.listening()->text(),
+             QStringLiteral("Dettato ad &ascolto (le parole compaiono dopo la risposta)"));
+    QCOMPARE(dialog.buttons()->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.buttons()->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    // Where to find "say it again": the tool tips stay as designed.
+    const auto *hint = dialog.findChild<QLabel *>(QStringLiteral("suggerimento"));
+    QVERIFY(hint);
+    QVERIFY(hint->text().contains(QStringLiteral("F5")));
+}
+
+void TestImpostazioniDialog::keyboardAlone_data()
+{
+    QTest::addColumn<int>("massimo");
+    QTest::addColumn<bool>("ascolto");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("massimoAfter");
+    QTest::addColumn<bool>("ascoltoAfter");
+
+    QTest::newRow("fino a 20 and listening")
+        << 999 << false << QStringList{"Left", "Left", "Tab", "Space", "Return"} << true << 20
+        << true;
+    QTest::newRow("Enter alone changes nothing")
+        << 100 << true << QStringList{"Return"} << true << 100 << true;
+    QTest::newRow("arrows stop at the smallest")
+        << 10 << false << QStringList{"Left", "Return"} << true << 10 << false;
+    QTest::newRow("arrows stop at the largest")
+        << 100 << false << QStringList{"Right", "Right", "Return"} << true << 999 << false;
+    QTest::newRow("access key for listening")
+        << 999 << true << QStringList{"Alt+A", "Return"} << true << 999 << false;
+    QTest::newRow("access key back to the range")
+        << 999 << false << QStringList{"Tab", "Tab", "Alt+N", "Left", "Return"} << true << 100
+        << false;
+    QTest::newRow("Escape is Annulla")
+        << 999 << false << QStringList{"Left", "Tab", "Space", "Escape"} << false << 100 << true;
+    QTest::newRow("Enter on Annulla")
+        << 999 << false << QStringList{"Left", "Tab", "Tab", "Tab", "Return"} << false << 100
+        << false;
+    QTest::newRow("Space on OK") << 20 << false << QStringList{"Right", "Tab", "Tab", "Space"}
+                                 << true << 100 << false;
+}
+
+void TestImpostazioniDialog::keyboardAlone()
+{
+    QFETCH(int, massimo);
+    QFETCH(bool, ascolto);
+    QFETCH(QStringList, keys);
+    QFETCH(bool, accepted);
+    QFETCH(int, massimoAfter);
+    QFETCH(bool, ascoltoAfter);
+
+    ImpostazioniDialog dialog(massimo, ascolto);
+    int result = -1;
+    connect(&dialog, &QDialog::finished, &dialog, [&result](int r) { result = r; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The keyboard starts on the range chosen now.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("fino%1").arg(massimo));
+    press(keys);
+    QCOMPARE(result, accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.massimo(), massimoAfter);
+    QCOMPARE(dialog.ascolto(), ascoltoAfter);
+}
+
+void TestImpostazioniDialog::tabOrder()
+{
+    ImpostazioniDialog dialog(20, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QList<QWidget *> order = {dialog.listening(),
+                                    dialog.buttons()->button(QDialogButtonBox::Ok),
+                                    dialog.buttons()->button(QDialogButtonBox::Cancel),
+                                    dialog.findChild<QWidget *>(QStringLiteral("fino20"))};
+    for (QWidget *next : order) {
+        press({QStringLiteral("Tab")});
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    press({QStringLiteral("Backtab")});
+    QCOMPARE(QApplication::focusWidget(), dialog.buttons()->button(QDialogButtonBox::Cancel));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestImpostazioniDialog::namedForScreenReaders()
+{
+    ImpostazioniDialog dialog(999, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(&dialog), QStringLiteral("Impostazioni"));
+    for (const int n : ImpostazioniDialog::Ranges) {
+        auto *choice = dialog.findChild<QRadioButton *>(QStringLiteral("fino%1").arg(n));
+        QVERIFY(choice);
+        QCOMPARE(name(choice), QStringLiteral("Numeri fino a %1").arg(n));
+        QCOMPARE(QAccessible::queryAccessibleInterface(choice)->role(), QAccessible::RadioButton);
+    }
+    QCOMPARE(name(dialog.listening()),
+             QStringLiteral("Dettato ad ascolto (le parole compaiono dopo la risposta)"));
+    QCOMPARE(name(dialog.buttons()->button(QDialogButtonBox::Ok)), QStringLiteral("OK"));
+    QCOMPARE(name(dialog.buttons()->button(QDialogButtonBox::Cancel)), QStringLiteral("Annulla"));
+    QCOMPARE(name(dialog.range()), QStringLiteral("Numeri fino a"));
+}
+
+QTEST_MAIN(TestImpostazioniDialog)
+#include "tst_impostazionidialog.moc"
