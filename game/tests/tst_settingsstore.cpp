@@ -6,12 +6,15 @@
 // folders of its own: Qt keeps a file it has read in a cache that a file of the
 // same size written in the same millisecond would not refresh.
 #include "game/settingsstore.h"
+#include "tests/support/warninglog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -24,16 +27,6 @@ namespace {
 // its place (which no one, root included, can read as a file).
 const QString Unreadable = QStringLiteral("<unreadable>");
 
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        g_warnings << message;
-    g_previous(type, context, message);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(TeacherSettings)
@@ -44,8 +37,8 @@ class TestSettingsStore : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void cleanupTestCase();
+    void init();
 
     void filesAreWhereQSettingsLooks();
     void load_data();
@@ -70,17 +63,19 @@ private:
 
     QTemporaryDir m_root;
     int m_test = 0;
+    // From the first test on: the test runner installs its own handler first.
+    std::optional<testsupport::WarningLog> m_warnings;
 };
 
 void TestSettingsStore::initTestCase()
 {
+    m_warnings.emplace();
     QVERIFY(m_root.isValid());
-    g_previous = qInstallMessageHandler(keepWarnings);
 }
 
 void TestSettingsStore::cleanupTestCase()
 {
-    qInstallMessageHandler(g_previous);
+    m_warnings.reset();
 }
 
 void TestSettingsStore::init()
@@ -95,7 +90,7 @@ void TestSettingsStore::init()
         QVERIFY(dir.removeRecursively());
         QVERIFY(QDir().mkpath(dir.path()));
     }
-    g_warnings.clear();
+    m_warnings->messages.clear();
 }
 
 void TestSettingsStore::put(const QString &name, const QString &content)
@@ -246,10 +241,11 @@ void TestSettingsStore::load()
     QCOMPARE(loaded.massimo, expected.massimo);
     QCOMPARE(loaded.ascolto, expected.ascolto);
     if (warned.isEmpty()) {
-        QCOMPARE(g_warnings, QStringList());
+        QCOMPARE(m_warnings->messages, QStringList());
     } else {
-        QCOMPARE(g_warnings.size(), 1);
-        QVERIFY2(g_warnings.first().contains(warned), qPrintable(g_warnings.first()));
+        QCOMPARE(m_warnings->messages.size(), 1);
+        QVERIFY2(m_warnings->messages.first().contains(warned),
+                 qPrintable(m_warnings->messages.first()));
     }
     // Reading writes nothing.
     QCOMPARE(QFileInfo::exists(confIn(QStringLiteral("user"))), !user.isNull());
@@ -261,7 +257,7 @@ void TestSettingsStore::saveWritesOnlyWhatChanged()
     FileSettingsStore store;
     const TeacherSettings preset = store.load();
     QVERIFY(store.save(preset, TeacherSettings{preset.massimo, false}));
-    QVERIFY(g_warnings.isEmpty());
+    QVERIFY(m_warnings->messages.isEmpty());
     // The school's range stays the school's: only the choice made is written,
     // into a folder made for it.
     QSettings written(confIn(QStringLiteral("user")), QSettings::IniFormat);
@@ -324,11 +320,11 @@ void TestSettingsStore::saveThatCannotWriteLeavesTheFile()
     const QByteArray before = read(path);
     FileSettingsStore store;
     store.load();
-    g_warnings.clear();
+    m_warnings->messages.clear();
     QVERIFY(!store.save(TeacherSettings{}, TeacherSettings{20, true}));
-    QCOMPARE(g_warnings.size(), 1);
-    QVERIFY2(g_warnings.first().contains(QStringLiteral("non salvate")),
-             qPrintable(g_warnings.first()));
+    QCOMPARE(m_warnings->messages.size(), 1);
+    QVERIFY2(m_warnings->messages.first().contains(QStringLiteral("non salvate")),
+             qPrintable(m_warnings->messages.first()));
     QCOMPARE(read(path), before);
 }
 

@@ -4,30 +4,19 @@
 #include "character/speech/voicefactory.h"
 
 #include "tests/support/voicerecorder.h"
+#include "tests/support/warninglog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using character::AudioOut;
 using character::EspeakVoice;
 using character::SilentVoice;
 using testsupport::VoiceRecorder;
-
-namespace {
-
-QStringList warnings;
-QtMessageHandler previousHandler = nullptr;
-
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-    previousHandler(type, context, message);
-}
-
-} // namespace
 
 // espeak is loaded once per process, so ctest runs each row in a process of its own.
 class TestVoiceFallback : public QObject
@@ -36,13 +25,23 @@ class TestVoiceFallback : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void fallsBackToSilence_data();
     void fallsBackToSilence();
+
+private:
+    // From the first test on: the test runner installs its own handler first.
+    std::optional<testsupport::WarningLog> m_warnings;
 };
 
 void TestVoiceFallback::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(keepWarnings);
+    m_warnings.emplace();
+}
+
+void TestVoiceFallback::cleanupTestCase()
+{
+    m_warnings.reset();
 }
 
 void TestVoiceFallback::fallsBackToSilence_data()
@@ -83,9 +82,9 @@ void TestVoiceFallback::fallsBackToSilence()
     QCOMPARE(espeakRecorder.log, recorder.log);
 
     // One warning for the process, however many voices.
-    QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings.first().contains(QLatin1String("no Italian speech")),
-             qPrintable(warnings.first()));
+    QCOMPARE(m_warnings->messages.size(), 1);
+    QVERIFY2(m_warnings->messages.first().contains(QLatin1String("no Italian speech")),
+             qPrintable(m_warnings->messages.first()));
 }
 
 QTEST_GUILESS_MAIN(TestVoiceFallback)
