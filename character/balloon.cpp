@@ -11,10 +11,8 @@ namespace character {
 
 namespace {
 constexpr qreal padding = 16;
-constexpr qreal tail = 30; // room kept between the speaker and the body
 constexpr qreal radius = 18;
-constexpr qreal gap = 8;
-constexpr qreal maxTail = 70;
+constexpr qreal maxTail = 110;
 const QColor outline(0x1c, 0x2a, 0x4a);
 const QColor highlight(0xff, 0xe0, 0x66);
 
@@ -55,45 +53,37 @@ Balloon::Balloon(const CharacterFile &file)
     m_font.setPointSizeF(file.balloonFontPointSize);
 }
 
-void Balloon::say(const QString &text, QPointF speaker, QSize window, QRect avoid)
+QList<QSizeF> Balloon::shapes(const QString &text) const
+{
+    QList<QSizeF> out;
+    for (const qreal wrap : {qreal(m_maxWidth), m_maxWidth * 0.75, m_maxWidth * 0.55}) {
+        // Sized for the text all in bold, so marking a word never reflows it.
+        QTextLayout probe;
+        const qreal textHeight = layOut(probe, text, m_font, wrap - 2 * padding, -1, 0, true);
+        qreal textWidth = 0;
+        for (int i = 0; i < probe.lineCount(); ++i)
+            textWidth = std::max(textWidth, probe.lineAt(i).naturalTextWidth());
+        const QSizeF size(std::ceil(textWidth) + 2 * padding,
+                          std::ceil(textHeight) + 2 * padding);
+        if (!out.contains(size))
+            out << size;
+    }
+    return out;
+}
+
+void Balloon::say(const QString &text, const QRectF &body, QPointF tip)
 {
     m_text = text;
     m_markStart = -1;
     m_markLength = 0;
     m_visible = true;
+    place(body, tip);
+}
 
-    // Right of the speaker; past the window's designed controls when there is
-    // room there for a readable balloon, so it never hides the words to write.
-    qreal wrap = m_maxWidth;
-    qreal left = speaker.x() + tail;
-    constexpr qreal narrowest = 220;
-    if (window.width() - FreeFromX - 2 * tail >= narrowest) {
-        wrap = std::min<qreal>(m_maxWidth, window.width() - FreeFromX - 2 * tail);
-        left = std::max<qreal>(left, FreeFromX + tail);
-    }
-    // Sized for the text all in bold, so marking a word never reflows it.
-    QTextLayout probe;
-    const qreal textHeight = layOut(probe, text, m_font, wrap - 2 * padding, -1, 0, true);
-    qreal textWidth = 0;
-    for (int i = 0; i < probe.lineCount(); ++i)
-        textWidth = std::max(textWidth, probe.lineAt(i).naturalTextWidth());
-    const QSizeF size(std::ceil(textWidth) + 2 * padding, std::ceil(textHeight) + 2 * padding);
-
-    qreal top = speaker.y() - size.height() / 2;
-    // Inside the window, with room for the outline's antialiasing.
-    constexpr qreal edge = 3;
-    left = std::clamp<qreal>(left, edge, std::max(edge, window.width() - size.width() - edge));
-    top = std::clamp<qreal>(top, edge, std::max(edge, window.height() - size.height() - edge));
-    QRectF body(QPointF(left, top), size);
-    if (avoid.isValid() && body.intersects(QRectF(avoid).adjusted(-gap, -gap, gap, gap))) {
-        // Below the words box when it fits, else above it.
-        const qreal below = avoid.bottom() + 1 + gap;
-        const qreal above = avoid.top() - gap - size.height();
-        body.moveTop(below + size.height() <= window.height() - edge || above < edge ? below
-                                                                                     : above);
-    }
+void Balloon::place(const QRectF &body, QPointF tip)
+{
     m_body = body;
-    m_tip = speaker;
+    m_tip = tip;
 }
 
 void Balloon::mark(int position, int length)
@@ -127,23 +117,36 @@ void Balloon::paint(QPainter &p) const
     const QRectF body = m_body.adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
-    // The tail: a curved wedge from the side nearer the speaker to his mouth.
-    const bool fromLeft = m_tip.x() < body.center().x();
-    const qreal edge = fromLeft ? body.left() + 4 : body.right() - 4;
-    const qreal midY =
-        std::clamp<qreal>(m_tip.y(), body.top() + radius + 8, body.bottom() - radius - 8);
-    // A balloon kept far from him (clear of the window's controls) points his
-    // way with a short tail rather than a long line across the controls.
-    QLineF toMouth(QPointF(edge, midY), m_tip);
-    if (toMouth.length() > maxTail)
-        toMouth.setLength(maxTail);
-    const QPointF tip = toMouth.p2();
-    QPainterPath wedge;
-    wedge.moveTo(edge, midY - 11);
-    wedge.quadTo(QPointF((edge + tip.x()) / 2, midY - 4), tip);
-    wedge.quadTo(QPointF((edge + tip.x()) / 2, midY + 2), QPointF(edge, midY + 11));
-    wedge.closeSubpath();
-    path = path.united(wedge);
+    // The tail: a curved wedge from the side that faces his mouth.
+    QLineF toMouth;
+    QPointF base1, base2, bend1, bend2;
+    const QPointF tipAt = m_tip;
+    if (tipAt.x() < body.left() || tipAt.x() > body.right()) {
+        const qreal edge = tipAt.x() < body.left() ? body.left() + 4 : body.right() - 4;
+        const qreal midY =
+            std::clamp<qreal>(tipAt.y(), body.top() + radius + 8, body.bottom() - radius - 8);
+        toMouth = QLineF(QPointF(edge, midY), tipAt);
+        base1 = QPointF(edge, midY - 11);
+        base2 = QPointF(edge, midY + 11);
+    } else if (tipAt.y() < body.top() || tipAt.y() > body.bottom()) {
+        const qreal edge = tipAt.y() < body.top() ? body.top() + 4 : body.bottom() - 4;
+        const qreal midX =
+            std::clamp<qreal>(tipAt.x(), body.left() + radius + 8, body.right() - radius - 8);
+        toMouth = QLineF(QPointF(midX, edge), tipAt);
+        base1 = QPointF(midX - 11, edge);
+        base2 = QPointF(midX + 11, edge);
+    }
+    if (!toMouth.isNull()) {
+        if (toMouth.length() > maxTail)
+            toMouth.setLength(maxTail);
+        const QPointF tip = toMouth.p2();
+        QPainterPath wedge;
+        wedge.moveTo(base1);
+        wedge.quadTo((base1 + tip) / 2 + (base2 - base1) * 0.15, tip);
+        wedge.quadTo((base2 + tip) / 2 - (base2 - base1) * 0.05, base2);
+        wedge.closeSubpath();
+        path = path.united(wedge);
+    }
 
     p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(m_background);

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPointF>
 #include <QRect>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -14,19 +16,20 @@ class QPainter;
 namespace character {
 
 // A comic speech balloon: the text being said, with the word being heard
-// marked, and a tail pointing at the speaker's mouth. It lays itself out in
-// window coordinates; the character's overlay paints it.
+// marked, and a tail pointing at the speaker's mouth. The character decides
+// where it stands, in window coordinates, and his overlay paints it.
 class Balloon
 {
 public:
     explicit Balloon(const CharacterFile &file);
 
-    // Where the window's own controls end (the design is 927 pixels wide).
-    static constexpr int FreeFromX = 935;
-
-    // Shows text with the tail at speaker, inside a window of that size and
-    // clear of avoid (the words box), all in window coordinates.
-    void say(const QString &text, QPointF speaker, QSize window, QRect avoid);
+    // The shapes the body can take for text, the widest first: the same text
+    // wrapped into narrower and taller bodies.
+    QList<QSizeF> shapes(const QString &text) const;
+    // Shows text in body (one of its shapes), the tail pointing at tip.
+    void say(const QString &text, const QRectF &body, QPointF tip);
+    // The same text somewhere else.
+    void place(const QRectF &body, QPointF tip);
     void mark(int position, int length);
     void hide() { m_visible = false; }
 
@@ -36,6 +39,7 @@ public:
     // The body and its tail, in window coordinates.
     QRect geometry() const;
     QRectF body() const { return m_body; }
+    QPointF tip() const { return m_tip; }
 
     void paint(QPainter &painter) const;
 

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <QtGlobal>
+
+class QWidget;
 
 namespace character {
 
@@ -16,19 +20,36 @@ struct Request
 
 // A loaded character. Every request returns at once; the character carries the
 // requests out later, one after another, in the order they were issued.
-class Character
+class Character : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~Character() = default;
+    using QObject::QObject;
+    ~Character() override = default;
 
     virtual Request Show() = 0;
     virtual Request MoveTo(int x, int y) = 0;           // screen pixels
     virtual Request Play(const QString &animation) = 0; // any letter case
     virtual Request Speak(const QString &text) = 0;     // an empty text completes at once
 
+    // Drops request if it is still waiting; cuts it short at once (voice,
+    // balloon, animation) if it is under way; does nothing once it has ended.
+    virtual void Stop(Request request) = 0;
+    // Whether request is still waiting or under way.
+    virtual bool isPending(Request request) const = 0;
+
+    // What the child reads or uses: he and his balloon stay off these widgets
+    // of the window, wherever they move or grow to, as long as each lives.
+    virtual void setKeepClear(const QList<QWidget *> &areas) = 0;
+
     // The placement value the game sets: the character's height in pixels.
     virtual int Height() const = 0;
     virtual void setHeight(int pixels) = 0;
+
+signals:
+    // A press and release on him without dragging him away.
+    void clicked();
 };
 
 } // namespace character

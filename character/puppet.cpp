@@ -128,6 +128,15 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
     painter.restore();
 }
 
+QRectF Puppet::bounds(const Posture &posture) const
+{
+    QRectF r;
+    for (size_t i = 0; i < m_bounds.size(); ++i)
+        if (posture.visible[i] && !m_bounds[i].isEmpty())
+            r |= world(int(i), posture).mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
+    return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
+}
+
 QPointF Puppet::anchor(int part, const Posture &posture) const
 {
     return world(part, posture).map(m_bounds[part].center()) * m_scale;

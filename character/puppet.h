@@ -46,6 +46,9 @@ public:
     static Posture blend(const Posture &from, const Posture &to, qreal t);
 
     void paint(QPainter &painter, QPointF topLeft, const Posture &posture) const;
+    // What the posture covers, relative to the top-left of size(): every
+    // visible part's bounds, posed.
+    QRectF bounds(const Posture &posture) const;
     // Where the centre of part lies in the drawn figure (top-left at 0, 0).
     QPointF anchor(int part, const Posture &posture) const;
 

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/wizardcharacter.h"
 
+#include "character/placement.h"
 #include "character/silentvoice.h"
 #include "character/stage.h"
 #include "character/voice.h"
 
+#include <QBitmap>
+#include <QEvent>
+#include <QImage>
 #include <QLineF>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcWizard, "contalesto.character")
@@ -17,7 +23,7 @@ namespace character {
 
 namespace {
 constexpr int frameIntervalMs = 16; // the display's rate, near enough
-constexpr qreal flightSpeed = 420;  // pixels a second, at any distance
+constexpr int gripMs = 50;
 constexpr int settleMs = 160;
 constexpr int lingerMs = 800; // the balloon stays after the voice ends
 constexpr int blinkMs = 140;
@@ -27,12 +33,17 @@ constexpr int fidgetMaxMs = 7500;
 
 WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
                                  const VoiceFactory &voices, qreal timeScale, QObject *parent)
-    : QObject(parent), m_file(std::move(file)), m_puppet(m_file), m_player(m_puppet),
+    : Character(parent), m_file(std::move(file)), m_puppet(m_file), m_player(m_puppet),
       m_balloon(*m_file), m_timeScale(timeScale > 0 ? timeScale : 1),
       m_height(int(m_file->size.height()))
 {
-    if (window)
+    if (window) {
         m_stage = new Stage(window, [this](QPainter &p) { paint(p); });
+        m_grip = new Grip(window);
+        connect(m_grip, &Grip::clicked, this, &Character::clicked);
+        connect(m_grip, &Grip::dragged, this, &WizardCharacter::drag);
+        window->installEventFilter(this);
+    }
     m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
 
     m_voice = voices ? voices(this) : nullptr;
@@ -56,6 +67,10 @@ WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWid
         repaint(before);
         complete();
     });
+    m_placeTimer.setSingleShot(true);
+    connect(&m_placeTimer, &QTimer::timeout, this, &WizardCharacter::placeAgain);
+    m_gripTimer.setSingleShot(true);
+    connect(&m_gripTimer, &QTimer::timeout, this, &WizardCharacter::updateGrip);
     m_blinkTimer.setSingleShot(true);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinking = false;
@@ -69,6 +84,7 @@ WizardCharacter::~WizardCharacter()
     m_voice->disconnect(this);
     m_voice->stop();
     m_voice.reset();
+    delete m_grip;
     delete m_stage;
 }
 
@@ -90,6 +106,217 @@ Request WizardCharacter::Play(const QString &animation)
 Request WizardCharacter::Speak(const QString &text)
 {
     return enqueue(Kind::Speak, {}, text);
+}
+
+void WizardCharacter::Stop(Request request)
+{
+    const auto waiting = std::find_if(m_queue.begin(), m_queue.end(),
+                                      [&](const Pending &p) { return p.id == request.id; });
+    if (waiting != m_queue.end()) {
+        m_queue.erase(waiting);
+        emit finished(request.id, false);
+        return;
+    }
+    if (request.id != m_currentId || m_doing == Doing::Nothing || m_doing == Doing::Idling)
+        return;
+    // Cut short where he is: silent, no balloon, back at rest.
+    const QRect before = dirty();
+    m_voice->stop();
+    m_lingerTimer.stop();
+    m_balloon.hide();
+    m_mouth = -1;
+    m_frameTimer.stop();
+    if (m_doing == Doing::Hiding)
+        m_visible = false;
+    m_player.settle(m_puppet.rest(), 1);
+    m_player.advance(1);
+    repaint(before);
+    complete(false);
+}
+
+bool WizardCharacter::isPending(Request request) const
+{
+    if (request.id == m_currentId && m_doing != Doing::Nothing && m_doing != Doing::Idling)
+        return true;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [&](const Pending &p) { return p.id == request.id; });
+}
+
+void WizardCharacter::setKeepClear(const QList<QWidget *> &areas)
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_keepClear))
+        if (w)
+            w->removeEventFilter(this);
+    m_keepClear.clear();
+    for (QWidget *w : areas) {
+        if (!w)
+            continue;
+        m_keepClear << w;
+        w->installEventFilter(this); // it moves, grows, shows or hides: place him again
+    }
+    m_placeTimer.start(0);
+}
+
+bool WizardCharacter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == window() || std::any_of(m_keepClear.begin(), m_keepClear.end(),
+                                               [&](const auto &w) { return w == watched; }))
+            m_placeTimer.start(0);
+        break;
+    default:
+        break;
+    }
+    return Character::eventFilter(watched, event);
+}
+
+QRectF WizardCharacter::reach() const
+{
+    if (m_reachUnits.isNull()) {
+        // Every pose of every animation he may play where he stands, sampled
+        // at the display's rate: the flights' take-off and landing count too.
+        AnimationPlayer probe(m_puppet);
+        const qreal scale = m_puppet.scale();
+        QRectF r = m_puppet.bounds(m_puppet.rest());
+        for (int a = 0; a < int(m_file->animations.size()); ++a) {
+            probe.start(a, m_puppet.keyPose(a, 0));
+            r |= m_puppet.bounds(probe.posture());
+            for (int step = 0; step < 2000 && probe.advance(frameIntervalMs); ++step)
+                r |= m_puppet.bounds(probe.posture());
+        }
+        m_reachUnits = QRectF(r.topLeft() / scale, r.size() / scale);
+    }
+    const qreal scale = m_puppet.scale();
+    return QRectF(m_reachUnits.topLeft() * scale, m_reachUnits.size() * scale);
+}
+
+QRect WizardCharacter::clientArea() const
+{
+    const QWidget *w = window();
+    if (!w)
+        return QRect(0, 0, 1280, 800);
+    QRect area = w->rect();
+    // A main window's menus and bars are no room of his.
+    if (const auto *main = qobject_cast<const QMainWindow *>(w); main && main->centralWidget())
+        area = main->centralWidget()->geometry();
+    // Only what is on the screen.
+    if (const QScreen *screen = w->screen()) {
+        const QRect shown = screen->availableGeometry();
+        area &= QRect(w->mapFromGlobal(shown.topLeft()), shown.size());
+    }
+    return area;
+}
+
+QList<QRectF> WizardCharacter::keepClearAreas() const
+{
+    QList<QRectF> rects;
+    const QWidget *w = window();
+    for (const QPointer<QWidget> &area : m_keepClear) {
+        if (!area || !w || !area->isVisibleTo(w))
+            continue;
+        rects << QRectF(QRect(area->mapTo(w, QPoint(0, 0)), area->size()));
+    }
+    return rects;
+}
+
+QPointF WizardCharacter::standingPlace(QPoint screen) const
+{
+    const QWidget *w = window();
+    const QPointF wanted = w ? QPointF(w->mapFromGlobal(screen)) : QPointF(screen);
+    return placement::nearestClear(wanted, reach(), clientArea(), keepClearAreas());
+}
+
+void WizardCharacter::placeBalloon(const QString &text)
+{
+    const QPointF mouth =
+        m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
+    const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
+    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure,
+                                                clientArea(), keepClearAreas());
+    // The tail ends at the corner of his mouth that faces the balloon.
+    QPointF tip = mouth;
+    if (body.left() >= figure.right())
+        tip.rx() += figure.width() * 0.12;
+    else if (body.right() <= figure.left())
+        tip.rx() -= figure.width() * 0.12;
+    else
+        tip.ry() += body.top() >= figure.bottom() ? figure.height() * 0.04
+                                                  : -figure.height() * 0.04;
+    if (text == m_balloon.text() && m_balloon.isVisible())
+        m_balloon.place(body, tip);
+    else
+        m_balloon.say(text, body, tip);
+}
+
+void WizardCharacter::placeAgain()
+{
+    if (!window())
+        return;
+    const QRect before = dirty();
+    if (m_dragged) {
+        // Where he was dropped, but still on the window.
+        const QRectF area = clientArea();
+        const QRectF figure = m_puppet.bounds(m_puppet.rest());
+        m_place.setX(std::clamp(m_place.x(), area.left() - figure.left(),
+                                std::max(area.left() - figure.left(),
+                                         area.right() - figure.right())));
+        m_place.setY(std::clamp(m_place.y(), area.top() - figure.top(),
+                                std::max(area.top() - figure.top(),
+                                         area.bottom() - figure.bottom())));
+    } else if (m_target) {
+        const QPointF to = standingPlace(*m_target);
+        if (m_doing == Doing::Moving)
+            m_flight.redirect(to);
+        else
+            m_place = to;
+    }
+    if (m_balloon.isVisible())
+        placeBalloon(m_balloon.text());
+    repaint(before);
+    updateGrip();
+}
+
+void WizardCharacter::drag(QPoint by)
+{
+    const QRect before = dirty();
+    if (m_doing == Doing::Moving) {
+        // Caught on the way: he lands where he is taken.
+        m_flight.land(m_place);
+        m_player.stop();
+    }
+    m_place += by;
+    m_dragged = true;
+    if (m_balloon.isVisible())
+        placeBalloon(m_balloon.text());
+    repaint(before);
+}
+
+void WizardCharacter::updateGrip()
+{
+    if (!m_grip)
+        return;
+    QRegion figure;
+    if (m_visible && m_stage) {
+        // His pixels as drawn now: the pose's bounds, painted, kept where opaque.
+        const QRect box = m_puppet.bounds(posture()).translated(m_place).toAlignedRect();
+        const qreal dpr = m_stage->devicePixelRatioF();
+        QImage img(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            m_puppet.paint(p, m_place - box.topLeft(), posture());
+        }
+        QRegion pixels(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)));
+        if (!qFuzzyCompare(dpr, 1))
+            pixels = QTransform::fromScale(1 / dpr, 1 / dpr).map(pixels);
+        figure = pixels.translated(box.topLeft());
+    }
+    m_grip->setAreas(figure, m_balloon.geometry());
 }
 
 void WizardCharacter::setHeight(int pixels)
@@ -149,6 +376,11 @@ void WizardCharacter::runNext()
         if (m_visible)
             return complete();
         m_visible = true;
+        if (!m_placed && !m_queue.empty() && m_queue.front().kind == Kind::MoveTo) {
+            // Not yet sent anywhere: he appears where he is about to be sent.
+            m_place = standingPlace(m_queue.front().point);
+            m_placed = true;
+        }
         if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)
             return animate(a, Doing::Showing, false, m_puppet.keyPose(a, 0)); // from nothing
         repaint(dirty());
@@ -156,9 +388,10 @@ void WizardCharacter::runNext()
 
     case Kind::MoveTo: {
         emit started(p.id, QStringLiteral("MoveTo %1 %2").arg(p.point.x()).arg(p.point.y()));
-        const QWidget *w = window();
-        const QPointF target = w ? QPointF(w->mapFromGlobal(p.point)) : QPointF(p.point);
-        const QPointF d = target - m_place;
+        m_target = p.point;
+        m_dragged = false;
+        m_placed = true;
+        const QPointF target = standingPlace(p.point);
         if (!m_visible || QLineF(m_place, target).length() < 1) {
             // Nothing to watch: he is simply there.
             const QRect before = dirty();
@@ -166,15 +399,10 @@ void WizardCharacter::runNext()
             repaint(before);
             return complete();
         }
-        const QString name =
-            std::abs(d.x()) >= std::abs(d.y())
-                ? (d.x() < 0 ? QStringLiteral("MoveLeft") : QStringLiteral("MoveRight"))
-                : (d.y() < 0 ? QStringLiteral("MoveUp") : QStringLiteral("MoveDown"));
-        m_flightFrom = m_place;
-        m_flightTo = target;
-        m_flown = 0;
-        const int a = m_file->animation(name);
-        m_flying = a < 0 || !m_file->animations[a].loops();
+        m_flight.start(m_place, target);
+        const int a = m_file->animation(Flight::animationName(m_place, target));
+        if (a < 0 || !m_file->animations[a].loops())
+            m_flight.takeOff();
         if (a < 0) {
             // A character without flying frames still travels, in his rest pose.
             m_player.settle(posture(), 1);
@@ -205,17 +433,7 @@ void WizardCharacter::runNext()
             return complete();
         {
             const QRect before = dirty();
-            const QWidget *w = window();
-            const QPointF mouth =
-                m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
-            QRect avoid;
-            if (w) {
-                // The words box: the balloon must never hide the words to write.
-                if (const QWidget *words = w->findChild<QWidget *>(QStringLiteral("Text2")))
-                    avoid = words->geometry();
-            }
-            m_balloon.say(p.text, mouth + QPointF(m_puppet.size().width() * 0.12, 0),
-                          w ? w->size() : QSize(1280, 800), avoid);
+            placeBalloon(p.text);
             m_doing = Doing::Speaking;
             repaint(before);
         }
@@ -247,14 +465,12 @@ void WizardCharacter::tick()
 {
     const qreal dt = m_clock.restart() / m_timeScale;
     const QRect before = dirty();
-    if (m_doing == Doing::Moving) {
-        m_flying = m_flying || m_player.looping();
-        if (m_flying) {
-            const qreal distance = QLineF(m_flightFrom, m_flightTo).length();
-            m_flown += flightSpeed * dt / 1000;
-            const qreal t = std::min<qreal>(1, m_flown / distance);
-            m_place = m_flightFrom + (m_flightTo - m_flightFrom) * t;
-            if (t >= 1)
+    if (m_doing == Doing::Moving && !m_dragged) {
+        if (m_player.looping())
+            m_flight.takeOff();
+        if (m_flight.isAirborne()) {
+            m_place = m_flight.advance(dt);
+            if (m_flight.arrived())
                 m_player.stop(); // land
         }
     }
@@ -268,10 +484,10 @@ void WizardCharacter::animationEnded()
 {
     switch (m_doing) {
     case Doing::Moving:
-        if (m_place != m_flightTo) {
+        if (!m_flight.arrived()) {
             // Frames ran out before he got there: keep going in the pose he ended in.
             m_player.settle(posture(), 1);
-            m_flying = true;
+            m_flight.takeOff();
             return;
         }
         break;
@@ -406,6 +622,8 @@ void WizardCharacter::repaint(const QRect &before)
 {
     if (m_stage)
         m_stage->update(before | dirty());
+    if (!m_gripTimer.isActive())
+        m_gripTimer.start(gripMs);
 }
 
 } // namespace character

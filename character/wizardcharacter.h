@@ -4,6 +4,8 @@
 #include "character/animationplayer.h"
 #include "character/balloon.h"
 #include "character/character.h"
+#include "character/flight.h"
+#include "character/grip.h"
 #include "character/puppet.h"
 #include "character/stage.h"
 
@@ -28,8 +30,29 @@ class Voice;
 // controls, who carries out his requests one after another on the event loop.
 // He is redrawn only while something on him changes; standing still he costs
 // nothing but a single-shot timer that now and then makes him blink or look
-// around.
-class WizardCharacter : public QObject, public Character
+// around. He stands where the keep-clear areas leave room, nearest the point a
+// MoveTo names, and is placed again whenever the window or an area changes;
+// his balloon stands beside him. A Grip takes the mouse on his pixels.
+//
+// The request machine (m_doing). One request is under way at a time, the rest
+// wait in m_queue; runNext() starts the next from the event loop, complete()
+// ends one and schedules runNext(). A Stop of the request under way ends it
+// at once from any busy state (voice, balloon and animation cut short).
+//
+//   state      entered                               left                     then
+//   Nothing    complete(); at first                  runNext() takes one       its state
+//   Idling     fidget timer, nothing queued          animation ends; request   Nothing
+//   Showing    Show while hidden                     animation ends            complete
+//   Moving     MoveTo while shown and elsewhere      landed at the place       complete
+//   Playing    Play (not Hide)                       animation ends            Settling
+//   Settling   end of Playing                        back at rest              complete
+//   Hiding     Play "Hide"                           animation ends (hidden)   complete
+//   Speaking   Speak with words                      voice finished            Lingering
+//   Lingering  end of Speaking                       linger timer (no balloon) complete
+//
+// Show while hidden, MoveTo while hidden or already there, Speak of an empty
+// text and Play of an unknown animation (not ok) complete at once.
+class WizardCharacter : public Character
 {
     Q_OBJECT
 
@@ -46,12 +69,22 @@ public:
     Request MoveTo(int x, int y) override;
     Request Play(const QString &animation) override;
     Request Speak(const QString &text) override;
+    void Stop(Request request) override;
+    bool isPending(Request request) const override;
+    void setKeepClear(const QList<QWidget *> &areas) override;
     int Height() const override { return m_height; }
     void setHeight(int pixels) override;
 
     QString name() const { return m_file->name; }
     // The top-left corner of his frame, in window coordinates.
     QPointF place() const { return m_place; }
+    // All that any frame of his animations covers, relative to place().
+    QRectF reach() const;
+    // The part of the window he and his balloon stand in.
+    QRect clientArea() const;
+    // The keep-clear areas now, in window coordinates.
+    QList<QRectF> keepClearAreas() const;
+    const Grip *grip() const { return m_grip; }
     QSizeF drawnSize() const { return m_puppet.size(); }
     bool isVisible() const { return m_visible; }
     // Nothing queued and nothing being carried out (idle fidgets aside).
@@ -73,6 +106,9 @@ public:
 signals:
     void started(quint64 id, const QString &what);
     void finished(quint64 id, bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Kind { Show, MoveTo, Play, Speak };
@@ -107,6 +143,11 @@ private:
     void voiceLevel(float loudness);
     void voiceWord(int position, int length);
     void voiceFinished();
+    QPointF standingPlace(QPoint screen) const;
+    void placeBalloon(const QString &text);
+    void placeAgain();
+    void updateGrip();
+    void drag(QPoint by);
     QRect dirty() const;
     void repaint(const QRect &before);
     QWidget *window() const;
@@ -116,9 +157,11 @@ private:
     AnimationPlayer m_player;
     Balloon m_balloon;
     QPointer<Stage> m_stage;
+    QPointer<Grip> m_grip;
     std::unique_ptr<Voice> m_voice;
     qreal m_timeScale;
 
+    QList<QPointer<QWidget>> m_keepClear;
     std::deque<Pending> m_queue;
     quint64 m_nextId = 1;
     quint64 m_currentId = 0;
@@ -128,15 +171,18 @@ private:
     QTimer m_idleTimer;
     QTimer m_lingerTimer;
     QTimer m_blinkTimer;
+    QTimer m_placeTimer; // places him again once the window has settled
+    QTimer m_gripTimer;  // follows his pixels with the grip, a few times a second
     QElapsedTimer m_clock;
 
     int m_height;
     bool m_visible = false;
     QPointF m_place{16, 16};
-    QPointF m_flightFrom;
-    QPointF m_flightTo;
-    qreal m_flown = 0;
-    bool m_flying = false;
+    bool m_placed = false;           // sent somewhere by a MoveTo yet
+    std::optional<QPoint> m_target;  // the last MoveTo's point, in screen pixels
+    bool m_dragged = false;          // dropped by a drag since that MoveTo
+    mutable QRectF m_reachUnits;     // reach() in drawing units, worked out once
+    Flight m_flight;
     int m_mouth = -1; // the speaking mouth shown, or -1 for the pose's own
     bool m_blinking = false;
 };

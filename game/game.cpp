@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace game {
 
 Q_LOGGING_CATEGORY(lcGame, "contalesto.game")
@@ -96,6 +98,7 @@ void Game::closeWindow()
     // The character goes first, so that it stops speaking now, not whenever the
     // window's deferred deletion comes round.
     delete m_agent;
+    m_exercise.clear();
     if (m_window) {
         m_services.dialogs.setWindow(nullptr);
         m_window->hide();
@@ -117,6 +120,23 @@ character::Character &Game::merlin()
     return characters().Item(CharacterName);
 }
 
+void Game::stopEarlierExercise()
+{
+    // A number no longer on screen must not be dictated; the introduction,
+    // issued by the load, is no exercise's and always runs to its end.
+    const QList<character::Request> earlier = std::exchange(m_exercise, {});
+    if (earlier.isEmpty())
+        return;
+    try {
+        character::Character &c = merlin();
+        for (const character::Request &r : earlier)
+            if (c.isPending(r))
+                c.Stop(r);
+    } catch (const character::CharacterError &e) {
+        qCWarning(lcGame) << e.what();
+    }
+}
+
 int Game::ask(const std::function<int()> &box)
 {
     ++m_openBoxes;
@@ -135,6 +155,9 @@ void Game::Form_Load()
     m_state.WrongCount = 0;
     characters().Load(CharacterName, CharacterPath);
     character::Character &c = merlin();
+    ui::Tavola &w = *m_window;
+    c.setKeepClear({w.Text2, w.Text3, w.lblMessage, w.lblScore, w.lblScore1, w.lblScore2, w.Label6,
+                    w.Label1, w.Label3, w.cmdNext, w.cmdExit});
     c.Show();
     c.MoveTo(250, 175);
     c.Play(QStringLiteral("Announce"));
@@ -176,6 +199,7 @@ void Game::cmdNext_Click()
     if (m_ended || !m_window)
         return;
     QPointer<ui::Tavola> w = m_window;
+    stopEarlierExercise();
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
@@ -188,15 +212,13 @@ void Game::cmdNext_Click()
 
     try {
         character::Character &c = merlin();
-        c.Show();
-        c.MoveTo(250, 175);
-        c.Play(QStringLiteral("Greet"));
-        c.Speak(w->Text2->text());
+        m_exercise << c.Show() << c.MoveTo(250, 175) << c.Play(QStringLiteral("Greet"))
+                   << c.Speak(w->Text2->text());
         const int correct = w->lblScore->text().toInt();
         for (const Milestone &m : milestones) {
             if (correct == m.correct) {
-                c.Play(QString::fromLatin1(m.animation));
-                c.Speak(QString::fromLatin1(m.phrase));
+                m_exercise << c.Play(QString::fromLatin1(m.animation))
+                           << c.Speak(QString::fromLatin1(m.phrase));
             }
         }
     } catch (const character::CharacterError &e) {

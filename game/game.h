@@ -78,6 +78,7 @@ private:
     void closeWindow();
     character::CharacterCollection &characters();
     character::Character &merlin();
+    void stopEarlierExercise();
     int ask(const std::function<int()> &box);
 
     Services m_services;
@@ -85,6 +86,9 @@ private:
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
     QTimer m_clock;
+    // What the tutor was asked for the exercise on screen: a new exercise drops
+    // whatever of it he has not yet done.
+    QList<character::Request> m_exercise;
     int m_openBoxes = 0; // modal boxes of ours now open
     bool m_ended = false;
 };

@@ -39,7 +39,10 @@ private slots:
     void milestones_data();
     void milestones();
     void drawnZero();
-    void quickPressesQueueEveryNumber();
+    void quickPressesSpeakOnlyTheNumberOnScreen_data();
+    void quickPressesSpeakOnlyTheNumberOnScreen();
+    void childWhoWaitsKeepsTheRequestLog();
+    void tutorKeepsClearOfWhatTheChildReads();
     void saturation();
     void newGame_data();
     void newGame();
@@ -56,6 +59,7 @@ private slots:
 private:
     void start();
     ui::Tavola &w() { return *m_game->window(); }
+    testsupport::RecordingCharacter &merlin();
     void answer(const QString &text);
 
     QStringList m_log;
@@ -87,6 +91,7 @@ void TestGame::init()
 
 void TestGame::cleanup()
 {
+    RecordingAgent::holdNewCharacters = false;
     delete m_game;
     delete m_draw;
     delete m_dialogs;
@@ -98,6 +103,12 @@ void TestGame::start()
     QVERIFY(m_game->start());
     QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
     QTRY_COMPARE(m_draw->draws, 1);
+}
+
+testsupport::RecordingCharacter &TestGame::merlin()
+{
+    auto *agent = static_cast<RecordingAgent *>(m_game->Agent1());
+    return *agent->find(QStringLiteral("Merlin"));
 }
 
 void TestGame::answer(const QString &text)
@@ -275,18 +286,80 @@ void TestGame::drawnZero()
     QVERIFY(w().Text3->hasFocus());
 }
 
-void TestGame::quickPressesQueueEveryNumber()
+void TestGame::quickPressesSpeakOnlyTheNumberOnScreen_data()
 {
+    QTest::addColumn<bool>("introductionUnderWay");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::newRow("introduction said") << false << QStringList{intro, "uno", "quattro"};
+    QTest::newRow("introduction under way") << true << QStringList{intro, "quattro"};
+}
+
+// Each new exercise drops what the tutor has not yet done of the one before,
+// so he never dictates a number that is no longer on screen; the introduction
+// always runs to its end.
+void TestGame::quickPressesSpeakOnlyTheNumberOnScreen()
+{
+    QFETCH(bool, introductionUnderWay);
+    QFETCH(QStringList, spoken);
+    RecordingAgent::holdNewCharacters = introductionUnderWay;
     m_draw->next = {1, 2, 3, 4};
     start();
+    merlin().hold(true); // still busy whenever the child presses
     m_log.clear();
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(w().cmdNext, Qt::LeftButton);
-    QStringList spoken;
-    for (const QString &entry : std::as_const(m_log))
+    QCOMPARE(w().Text2->text(), QStringLiteral("quattro"));
+    const QStringList exercise2{"Show", "MoveTo 250 175", "Play Greet", "Speak due"};
+    const QStringList exercise3{"Show", "MoveTo 250 175", "Play Greet", "Speak tre"};
+    const QStringList exercise4{"Show", "MoveTo 250 175", "Play Greet", "Speak quattro"};
+    QStringList stop2, stop3;
+    for (const QString &entry : exercise2)
+        stop2 << QStringLiteral("Stop ") + entry;
+    for (const QString &entry : exercise3)
+        stop3 << QStringLiteral("Stop ") + entry;
+    QStringList expected;
+    if (introductionUnderWay) {
+        for (const QString &entry :
+             QStringList{"Show", "MoveTo 250 175", "Play Greet", "Speak uno"})
+            expected << QStringLiteral("Stop ") + entry;
+    }
+    expected << exercise2 << stop2 << exercise3 << stop3 << exercise4;
+    QCOMPARE(m_log, expected);
+
+    merlin().catchUp();
+    QStringList said;
+    for (const QString &entry : merlin().done())
         if (entry.startsWith(QStringLiteral("Speak ")))
-            spoken << entry.mid(6);
-    QCOMPARE(spoken, (QStringList{"due", "tre", "quattro"}));
+            said << entry.mid(6);
+    QCOMPARE(said, spoken);
+}
+
+void TestGame::childWhoWaitsKeepsTheRequestLog()
+{
+    m_draw->next = {1, 2, 3};
+    RecordingAgent::holdNewCharacters = true;
+    start();
+    merlin().catchUp();
+    m_log.clear();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+        merlin().catchUp(); // the child waits for him to finish
+    }
+    // Nothing stopped: the requests and their order are as they always were.
+    QCOMPARE(m_log, (QStringList{"Show", "MoveTo 250 175", "Play Greet", "Speak due", "Show",
+                                 "MoveTo 250 175", "Play Greet", "Speak tre"}));
+}
+
+void TestGame::tutorKeepsClearOfWhatTheChildReads()
+{
+    start();
+    QList<QWidget *> handed;
+    for (const QPointer<QWidget> &area : merlin().keepClear())
+        handed << area.data();
+    const QList<QWidget *> expected{w().Text2,     w().Text3,     w().lblMessage, w().lblScore,
+                                    w().lblScore1, w().lblScore2, w().Label6,     w().Label1,
+                                    w().Label3,    w().cmdNext,   w().cmdExit};
+    QCOMPARE(handed, expected);
 }
 
 void TestGame::saturation()

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/grip.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QMouseEvent>
+
+namespace character {
+
+Grip::Grip(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("characterGrip"));
+    // Takes the mouse, never paints: the stage draws him.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setCursor(Qt::OpenHandCursor);
+    window->installEventFilter(this);
+    hide();
+}
+
+void Grip::setAreas(const QRegion &figure, const QRect &balloon)
+{
+    m_figure = figure;
+    m_balloon = balloon;
+    const QRegion all = figure | balloon;
+    if (all.isEmpty()) {
+        hide();
+        return;
+    }
+    const QRect box = all.boundingRect();
+    setGeometry(box);
+    setMask(all.translated(-box.topLeft()));
+    raise();
+    show();
+}
+
+bool Grip::onFigure(QPoint local) const
+{
+    return m_figure.contains(local + pos()) && !m_balloon.contains(local + pos());
+}
+
+bool Grip::eventFilter(QObject *watched, QEvent *event)
+{
+    // A control added later would stack above us.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded &&
+        static_cast<QChildEvent *>(event)->child() != this)
+        raise();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grip::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !onFigure(event->position().toPoint()))
+        return;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressedAt = m_last = event->globalPosition().toPoint();
+}
+
+void Grip::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_pressed) {
+        setCursor(onFigure(event->position().toPoint()) ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (!m_dragging) {
+        if ((global - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        setCursor(Qt::ClosedHandCursor); // the press's implicit grab keeps the pointer ours
+    }
+    const QPoint by = global - m_last;
+    m_last = global;
+    if (!by.isNull())
+        emit dragged(by);
+}
+
+void Grip::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (m_dragging) {
+        m_dragging = false;
+        setCursor(Qt::OpenHandCursor);
+        emit dropped();
+    } else {
+        emit clicked();
+    }
+}
+
+} // namespace character

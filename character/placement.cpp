@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/placement.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace character::placement {
+
+namespace {
+
+// Touching counts as clear: only a shared area is an overlap.
+bool overlaps(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
+}
+
+QList<QRectF> grown(const QList<QRectF> &rects)
+{
+    QList<QRectF> out;
+    for (const QRectF &r : rects)
+        if (r.isValid())
+            out << r.adjusted(-Gap, -Gap, Gap, Gap);
+    return out;
+}
+
+// The distance from p to the nearest point of r.
+qreal distance(QPointF p, const QRectF &r)
+{
+    const qreal dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+    const qreal dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
+qreal coverage(const QRectF &r, const QList<QRectF> &rects)
+{
+    qreal sum = 0;
+    for (const QRectF &k : rects) {
+        const QRectF i = r.intersected(k);
+        if (!i.isEmpty())
+            sum += i.width() * i.height();
+    }
+    return sum;
+}
+
+QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
+                     const QList<QRectF> &keepClear)
+{
+    const QList<QRectF> avoid = grown(keepClear);
+    const auto clearAt = [&](QPointF p) {
+        const QRectF figure = reach.translated(p);
+        return std::none_of(avoid.begin(), avoid.end(),
+                            [&](const QRectF &k) { return overlaps(figure, k); });
+    };
+    if (clearAt(wanted))
+        return wanted;
+
+    // Top-left corners that keep the figure inside the area.
+    const qreal minX = area.left() - reach.left();
+    const qreal maxX = area.right() - reach.right();
+    const qreal minY = area.top() - reach.top();
+    const qreal maxY = area.bottom() - reach.bottom();
+    if (minX > maxX || minY > maxY)
+        return wanted;
+    // The nearest clear corner lies at the wanted coordinate or where the
+    // figure just touches an area's edge, on each axis.
+    QList<qreal> xs{std::clamp(wanted.x(), minX, maxX), minX, maxX};
+    QList<qreal> ys{std::clamp(wanted.y(), minY, maxY), minY, maxY};
+    for (const QRectF &k : avoid) {
+        xs << k.left() - reach.right() << k.right() - reach.left();
+        ys << k.top() - reach.bottom() << k.bottom() - reach.top();
+    }
+    QPointF best = wanted;
+    qreal bestDistance = std::numeric_limits<qreal>::max();
+    for (qreal x : std::as_const(xs)) {
+        if (x < minX || x > maxX)
+            continue;
+        for (qreal y : std::as_const(ys)) {
+            if (y < minY || y > maxY)
+                continue;
+            const QPointF p(x, y);
+            const qreal d = QLineF(wanted, p).length();
+            if (d < bestDistance && clearAt(p)) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,
+                    const QRectF &area, const QList<QRectF> &keepClear)
+{
+    QList<QRectF> avoid = grown(keepClear);
+    avoid << figure.adjusted(-Gap, -Gap, Gap, Gap);
+    const QList<QRectF> covered = keepClear + QList<QRectF>{figure};
+
+    QRectF best;
+    qreal bestCover = std::numeric_limits<qreal>::max();
+    qreal bestScore = std::numeric_limits<qreal>::max();
+    for (qsizetype s = 0; s < sizes.size(); ++s) {
+        const QSizeF size = sizes[s];
+        if (size.width() > area.width() || size.height() > area.height())
+            continue;
+        // Beside him first, then under and over him; along each side, level
+        // with his mouth or just clear of something in the way.
+        QList<qreal> ys{mouth.y() - size.height() / 2, area.top(), area.bottom() - size.height()};
+        QList<qreal> xs{mouth.x() - size.width() / 2, area.left(), area.right() - size.width()};
+        for (const QRectF &k : std::as_const(avoid)) {
+            ys << k.bottom() << k.top() - size.height();
+            xs << k.right() << k.left() - size.width();
+        }
+        QList<QPointF> corners;
+        for (qreal y : std::as_const(ys)) {
+            corners << QPointF(figure.right() + Gap, y);
+            corners << QPointF(figure.left() - Gap - size.width(), y);
+        }
+        for (qreal x : std::as_const(xs)) {
+            corners << QPointF(x, figure.bottom() + Gap);
+            corners << QPointF(x, figure.top() - Gap - size.height());
+        }
+        for (QPointF c : std::as_const(corners)) {
+            c.setX(std::clamp(c.x(), area.left(), area.right() - size.width()));
+            c.setY(std::clamp(c.y(), area.top(), area.bottom() - size.height()));
+            const QRectF body(c, size);
+            const bool clear = std::none_of(avoid.begin(), avoid.end(), [&](const QRectF &k) {
+                return overlaps(body, k);
+            });
+            const qreal cover = clear ? 0 : coverage(body, covered) + 1;
+            // A narrower shape only where it stands much nearer.
+            const qreal score = distance(mouth, body) + 40 * s;
+            if (cover < bestCover || (cover == bestCover && score < bestScore)) {
+                best = body;
+                bestCover = cover;
+                bestScore = score;
+            }
+        }
+    }
+    if (best.isNull() && !sizes.isEmpty())
+        best = QRectF(area.topLeft(), sizes.first()); // larger than the whole area
+    return best;
+}
+
+} // namespace character::placement

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+namespace character::placement {
+
+// Room kept between him, his balloon and what they keep clear of.
+constexpr qreal Gap = 6;
+
+// Where a figure stands when sent to `wanted` (its top-left), given `reach`,
+// all that any of its frames covers relative to that corner: at `wanted`
+// when it overlaps none of `keepClear` there; else at the place nearest to
+// `wanted` inside `area` where it overlaps none; else, with no such place,
+// at `wanted` after all.
+QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
+                     const QList<QRectF> &keepClear);
+
+// Where a balloon body stands beside `figure` so that its tail reaches
+// `mouth`: fully inside `area`, clear of `keepClear` and of the figure,
+// nearest the mouth; `sizes` are the shapes it can take, the preferred first.
+// Where no place is clear, the one that covers the least of them.
+QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,
+                    const QRectF &area, const QList<QRectF> &keepClear);
+
+// How much of the rectangles r covers (overlaps counted once per rectangle).
+qreal coverage(const QRectF &r, const QList<QRectF> &rects);
+
+} // namespace character::placement
