@@ -33,15 +33,14 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     int status = 0;
     game::Game contalesto({dialogs, clock, draw,
                            [&hooks](QWidget *window) {
-                               const Hooks::Tutor tutor = hooks.tutor ? hooks.tutor()
-                                                                      : Hooks::Tutor{};
+                               const Hooks::Tutor tutor =
+                                   hooks.tutor ? hooks.tutor() : Hooks::Tutor{};
                                character::WizardCharacter::VoiceFactory voices;
                                if (!tutor.silent)
                                    voices = [](QObject *parent) {
                                        return character::makeVoice(parent);
                                    };
-                               return new character::WizardAgent(window, voices,
-                                                                 tutor.timeScale);
+                               return new character::WizardAgent(window, voices, tutor.timeScale);
                            },
                            [&status](int code) {
                                status = code;

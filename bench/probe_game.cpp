@@ -261,8 +261,7 @@ public:
     void print() const
     {
         for (const auto &[name, tally] : m_paints)
-            std::printf("painted %s %d times, %lld px\n", name.c_str(), tally.first,
-                        tally.second);
+            std::printf("painted %s %d times, %lld px\n", name.c_str(), tally.first, tally.second);
     }
 
 protected:
@@ -541,7 +540,7 @@ private:
     // and after 2,000) find the same kind of game at the same point of an exercise.
     static constexpr int dayExercises = 2000;
     static constexpr int dayFirst = 100;
-    static constexpr int firstAloud = 10;  // aloud before the first measuring point
+    static constexpr int firstAloud = 10; // aloud before the first measuring point
     static constexpr int gameLength = 200;
     static constexpr double fastPace = 0.02;
     static constexpr double aloudPace = 0.25;
@@ -603,8 +602,8 @@ private:
 
     void schoolAfterVerdict()
     {
-        const bool newGame = m_exercises % gameLength == 0 ||
-                             aloud(m_exercises) != aloud(m_exercises + 1);
+        const bool newGame =
+            m_exercises % gameLength == 0 || aloud(m_exercises) != aloud(m_exercises + 1);
         if (!newGame) {
             nextExercise();
             schoolExercise();
@@ -679,7 +678,9 @@ int main(int argc, char *argv[])
     };
     if (mode == QStringLiteral("schoolday"))
         nextTutor = {0.02, true}; // the day starts quickly, in silence
-    hooks.tutor = [] { return nextTutor; };
+    hooks.tutor = [] {
+        return nextTutor;
+    };
     const int status = app::runContalesto(gameArgc, gameArgv, hooks);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
