@@ -63,8 +63,7 @@ QList<QSizeF> Balloon::shapes(const QString &text) const
         qreal textWidth = 0;
         for (int i = 0; i < probe.lineCount(); ++i)
             textWidth = std::max(textWidth, probe.lineAt(i).naturalTextWidth());
-        const QSizeF size(std::ceil(textWidth) + 2 * padding,
-                          std::ceil(textHeight) + 2 * padding);
+        const QSizeF size(std::ceil(textWidth) + 2 * padding, std::ceil(textHeight) + 2 * padding);
         if (!out.contains(size))
             out << size;
     }

@@ -5,9 +5,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QRect>
-#include <QList>
 #include <QSizeF>
 #include <QString>
 

@@ -129,9 +129,8 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
             c.setX(std::clamp(c.x(), area.left(), area.right() - size.width()));
             c.setY(std::clamp(c.y(), area.top(), area.bottom() - size.height()));
             const QRectF body(c, size);
-            const bool clear = std::none_of(avoid.begin(), avoid.end(), [&](const QRectF &k) {
-                return overlaps(body, k);
-            });
+            const bool clear = std::none_of(avoid.begin(), avoid.end(),
+                                            [&](const QRectF &k) { return overlaps(body, k); });
             const qreal cover = clear ? 0 : coverage(body, covered) + 1;
             // A narrower shape only where it stands much nearer.
             const qreal score = distance(mouth, body) + 40 * s;
@@ -139,6 +138,38 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
                 best = body;
                 bestCover = cover;
                 bestScore = score;
+            }
+        }
+    }
+    if (bestCover > 0) {
+        // Nowhere beside him is clear: anywhere in the area, the place that
+        // covers the least. Coverage changes linearly between the edges of
+        // what it covers, so the least lies where edges meet.
+        for (const QSizeF size : sizes) {
+            if (size.width() > area.width() || size.height() > area.height())
+                continue;
+            QList<qreal> xs{area.left(), area.right() - size.width()};
+            QList<qreal> ys{area.top(), area.bottom() - size.height()};
+            for (const QRectF &k : covered) {
+                xs << k.left() << k.right() << k.left() - size.width() << k.right() - size.width();
+                ys << k.top() << k.bottom() << k.top() - size.height()
+                   << k.bottom() - size.height();
+            }
+            for (qreal x : std::as_const(xs)) {
+                if (x < area.left() || x > area.right() - size.width())
+                    continue;
+                for (qreal y : std::as_const(ys)) {
+                    if (y < area.top() || y > area.bottom() - size.height())
+                        continue;
+                    const QRectF body(QPointF(x, y), size);
+                    const qreal cover = coverage(body, covered) + 1;
+                    const qreal score = distance(mouth, body);
+                    if (cover < bestCover || (cover == bestCover && score < bestScore)) {
+                        best = body;
+                        bestCover = cover;
+                        bestScore = score;
+                    }
+                }
             }
         }
     }

@@ -133,7 +133,8 @@ QRectF Puppet::bounds(const Posture &posture) const
     QRectF r;
     for (size_t i = 0; i < m_bounds.size(); ++i)
         if (posture.visible[i] && !m_bounds[i].isEmpty())
-            r |= world(int(i), posture).mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
+            r |= world(int(i), posture)
+                     .mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
     return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
 }
 

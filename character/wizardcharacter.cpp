@@ -235,8 +235,10 @@ void WizardCharacter::placeBalloon(const QString &text)
     const QPointF mouth =
         m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
     const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
-    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure,
-                                                clientArea(), keepClearAreas());
+    // Room at the area's edges for the outline's antialiasing.
+    const QRectF body =
+        placement::besideFigure(m_balloon.shapes(text), mouth, figure,
+                                QRectF(clientArea()).adjusted(3, 3, -3, -3), keepClearAreas());
     // The tail ends at the corner of his mouth that faces the balloon.
     QPointF tip = mouth;
     if (body.left() >= figure.right())
@@ -244,8 +246,8 @@ void WizardCharacter::placeBalloon(const QString &text)
     else if (body.right() <= figure.left())
         tip.rx() -= figure.width() * 0.12;
     else
-        tip.ry() += body.top() >= figure.bottom() ? figure.height() * 0.04
-                                                  : -figure.height() * 0.04;
+        tip.ry() +=
+            body.top() >= figure.bottom() ? figure.height() * 0.04 : -figure.height() * 0.04;
     if (text == m_balloon.text() && m_balloon.isVisible())
         m_balloon.place(body, tip);
     else
@@ -261,12 +263,12 @@ void WizardCharacter::placeAgain()
         // Where he was dropped, but still on the window.
         const QRectF area = clientArea();
         const QRectF figure = m_puppet.bounds(m_puppet.rest());
-        m_place.setX(std::clamp(m_place.x(), area.left() - figure.left(),
-                                std::max(area.left() - figure.left(),
-                                         area.right() - figure.right())));
-        m_place.setY(std::clamp(m_place.y(), area.top() - figure.top(),
-                                std::max(area.top() - figure.top(),
-                                         area.bottom() - figure.bottom())));
+        m_place.setX(
+            std::clamp(m_place.x(), area.left() - figure.left(),
+                       std::max(area.left() - figure.left(), area.right() - figure.right())));
+        m_place.setY(
+            std::clamp(m_place.y(), area.top() - figure.top(),
+                       std::max(area.top() - figure.top(), area.bottom() - figure.bottom())));
     } else if (m_target) {
         const QPointF to = standingPlace(*m_target);
         if (m_doing == Doing::Moving)
@@ -377,8 +379,10 @@ void WizardCharacter::runNext()
             return complete();
         m_visible = true;
         if (!m_placed && !m_queue.empty() && m_queue.front().kind == Kind::MoveTo) {
-            // Not yet sent anywhere: he appears where he is about to be sent.
-            m_place = standingPlace(m_queue.front().point);
+            // Not yet sent anywhere: he appears where he is about to be sent,
+            // and is placed again from there if the window changes meanwhile.
+            m_target = m_queue.front().point;
+            m_place = standingPlace(*m_target);
             m_placed = true;
         }
         if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)

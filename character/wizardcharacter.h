@@ -178,10 +178,10 @@ private:
     int m_height;
     bool m_visible = false;
     QPointF m_place{16, 16};
-    bool m_placed = false;           // sent somewhere by a MoveTo yet
-    std::optional<QPoint> m_target;  // the last MoveTo's point, in screen pixels
-    bool m_dragged = false;          // dropped by a drag since that MoveTo
-    mutable QRectF m_reachUnits;     // reach() in drawing units, worked out once
+    bool m_placed = false;          // sent somewhere by a MoveTo yet
+    std::optional<QPoint> m_target; // the last MoveTo's point, in screen pixels
+    bool m_dragged = false;         // dropped by a drag since that MoveTo
+    mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
     int m_mouth = -1; // the speaking mouth shown, or -1 for the pose's own
     bool m_blinking = false;

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/animationplayer.h"
+#include "character/placement.h"
+#include "character/puppet.h"
 #include "character/stage.h"
 #include "character/voice.h"
 #include "character/wizardagent.h"
@@ -94,6 +97,105 @@ QRect drawnBounds(WizardCharacter &c, QSize canvas)
     }
     return r;
 }
+
+// The non-transparent extent of his figure alone, balloon left out, in window
+// coordinates.
+QRect figureBounds(const WizardCharacter &c)
+{
+    auto file = std::make_shared<CharacterFile>(c.file());
+    character::Puppet puppet(file);
+    puppet.setHeight(c.Height(), 1);
+    const QRect box = puppet.reach().translated(c.place()).toAlignedRect();
+    QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        puppet.paint(p, c.place() - box.topLeft(), c.posture());
+    }
+    QRect r;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) > 24)
+                r |= QRect(x, y, 1, 1);
+    }
+    return r.translated(box.topLeft());
+}
+
+// Whether anything drawn in img (placed with its top-left at origin, window
+// coordinates) lies inside one of rects.
+bool drawsOn(const QImage &img, QPoint origin, const QList<QRectF> &rects)
+{
+    for (const QRectF &rect : rects) {
+        const QRect r = rect.toAlignedRect().translated(-origin) & img.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qAlpha(line[x]) > 24)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Plays animation on a puppet of his at place, frame by frame at the display's
+// rate and back to rest; returns whether any frame draws on rects.
+bool animationDrawsOn(const WizardCharacter &c, const QString &animation, QPointF place,
+                      const QList<QRectF> &rects)
+{
+    auto file = std::make_shared<CharacterFile>(c.file());
+    character::Puppet puppet(file);
+    puppet.setHeight(c.Height(), 1);
+    character::AnimationPlayer player(puppet);
+    const int a = file->animation(animation);
+    if (a < 0)
+        return true;
+    const QSize size = puppet.size().toSize();
+    const QPoint origin = place.toPoint() - QPoint(size.width(), size.height());
+    QImage img(size * 3, QImage::Format_ARGB32_Premultiplied);
+    const auto frameDrawsOn = [&] {
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        puppet.paint(p, place - origin, player.posture());
+        p.end();
+        return drawsOn(img, origin, rects);
+    };
+    player.start(a, puppet.rest());
+    bool running = true;
+    for (int settled = 0; settled < 2; ++settled) {
+        while (running) {
+            if (frameDrawsOn())
+                return true;
+            running = player.advance(16);
+        }
+        player.settle(player.posture(), 160);
+        running = true;
+    }
+    return false;
+}
+
+// The game's window as designed, in pixels: words, answer, verdict, the
+// three headings and scores, the two buttons.
+struct Area
+{
+    const char *name;
+    QRect designed;
+    QRect grown; // the verdict and scores widened by long texts
+};
+const Area gameAreas[] = {
+    {"Text2", {8, 96, 905, 89}, {8, 96, 905, 89}},
+    {"Text3", {8, 344, 665, 97}, {8, 344, 665, 97}},
+    {"lblMessage", {392, 24, 47, 37}, {392, 24, 760, 37}},
+    {"lblScore", {72, 272, 37, 59}, {72, 272, 80, 59}},
+    {"lblScore1", {322, 272, 36, 59}, {322, 272, 80, 59}},
+    {"lblScore2", {560, 272, 37, 59}, {560, 272, 80, 59}},
+    {"Label6", {16, 224, 171, 33}, {16, 224, 171, 33}},
+    {"Label1", {256, 224, 168, 33}, {256, 224, 168, 33}},
+    {"Label3", {512, 240, 156, 33}, {512, 240, 156, 33}},
+    {"cmdNext", {48, 448, 121, 73}, {48, 448, 121, 73}},
+    {"cmdExit", {520, 448, 121, 73}, {520, 448, 121, 73}},
+};
+const QStringList gameAnimations = {"Announce", "Greet", "Congratulate", "Congratulate_2", "Wave"};
 } // namespace
 
 class TestWizardCharacter : public QObject
@@ -115,16 +217,25 @@ private slots:
     void balloonMarksWordsAndMouthFollowsLoudness();
     void balloonKeepsClearOfTheWordsBox_data();
     void balloonKeepsClearOfTheWordsBox();
+    void keepsClear_data();
+    void keepsClear();
+    void placedAgainWhenTheWindowChanges_data();
+    void placedAgainWhenTheWindowChanges();
+    void appearsWhereFirstSent();
+    void stopDropsWaitingAndCutsRunning_data();
+    void stopDropsWaitingAndCutsRunning();
+    void clickIsHisDragMovesHim();
     void emptyTextCompletesWithoutBalloon();
     void destroyedWhileSpeaking();
     void restingRunsOnlyTheIdleSingleShot();
-    void stageStaysOnTopAndLetsClicksThrough();
+    void stageStaysOnTopAndLetsClicksThroughBesideHim();
     void collectionByName();
     void tenThousandRequests();
 
 private:
     WizardCharacter &load();
     WizardCharacter &shown();
+    QList<QWidget *> gameLayout(bool grown);
     FakeVoice *voice(WizardCharacter &c) { return static_cast<FakeVoice *>(c.voice()); }
 
     QWidget *m_window = nullptr;
@@ -163,6 +274,21 @@ WizardCharacter &TestWizardCharacter::load()
 {
     m_agent->Characters().Load(QStringLiteral("Merlin"), merlinPath);
     return *m_agent->find(QStringLiteral("Merlin"));
+}
+
+QList<QWidget *> TestWizardCharacter::gameLayout(bool grown)
+{
+    delete m_words;
+    m_words = nullptr;
+    QList<QWidget *> areas;
+    for (const Area &a : gameAreas) {
+        auto *w = new QWidget(m_window);
+        w->setObjectName(QString::fromLatin1(a.name));
+        w->setGeometry(grown ? a.grown : a.designed);
+        w->show();
+        areas << w;
+    }
+    return areas;
 }
 
 WizardCharacter &TestWizardCharacter::shown()
@@ -484,19 +610,25 @@ void TestWizardCharacter::balloonMarksWordsAndMouthFollowsLoudness()
 void TestWizardCharacter::balloonKeepsClearOfTheWordsBox_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<bool>("besideControls");
+    QTest::addColumn<bool>("roomBesideHim");
     QTest::newRow("wide") << QSize(1400, 700) << true;
-    QTest::newRow("designed size") << QSize(935, 600) << false;
+    QTest::newRow("designed size") << QSize(935, 600) << true;
+    // Its longest word makes it wider than the room at either side: it
+    // covers the least, a little of his shadow, never the words.
     QTest::newRow("narrow") << QSize(700, 560) << false;
 }
 
 void TestWizardCharacter::balloonKeepsClearOfTheWordsBox()
 {
     QFETCH(QSize, window);
-    QFETCH(bool, besideControls);
+    QFETCH(bool, roomBesideHim);
     m_manualVoice = true;
     m_window->resize(window);
-    WizardCharacter &c = shown();
+    WizardCharacter &c = load();
+    c.setKeepClear({m_words});
+    c.Show();
+    c.MoveTo(m_window->mapToGlobal(QPoint(250, 175)).x(),
+             m_window->mapToGlobal(QPoint(250, 175)).y());
     c.Speak(
         QStringLiteral("Ora scrivi il numero che senti, poi premi Invio: novecentonovantanove"));
     QTRY_VERIFY(c.balloon().isVisible());
@@ -513,7 +645,252 @@ void TestWizardCharacter::balloonKeepsClearOfTheWordsBox()
                             .arg(c.balloon().geometry().height())
                             .arg(m_window->width())
                             .arg(m_window->height())));
-    QCOMPARE(b.left() >= character::Balloon::FreeFromX, besideControls);
+    if (!roomBesideHim)
+        return;
+    // Beside him, not over him, its tail reaching his mouth.
+    const QRect him = figureBounds(c);
+    QVERIFY2(!b.intersects(him), qPrintable(QStringLiteral("balloon %1,%2 %3x%4, he %5,%6 %7x%8")
+                                                .arg(b.x())
+                                                .arg(b.y())
+                                                .arg(b.width())
+                                                .arg(b.height())
+                                                .arg(him.x())
+                                                .arg(him.y())
+                                                .arg(him.width())
+                                                .arg(him.height())));
+    const QPointF tip = c.balloon().tip();
+    QVERIFY(him.contains(tip.toPoint()));
+    const qreal dx = std::max({b.left() - tip.x(), 0.0, tip.x() - b.right()});
+    const qreal dy = std::max({b.top() - tip.y(), 0.0, tip.y() - b.bottom()});
+    QVERIFY2(std::hypot(dx, dy) < 110,
+             qPrintable(QStringLiteral("%1 away").arg(std::hypot(dx, dy))));
+}
+
+void TestWizardCharacter::keepsClear_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("layout"); // designed, grown (long verdict, wide scores), full
+    QTest::addColumn<bool>("room");
+    for (const QSize size : {QSize(1920, 1000), QSize(1280, 950), QSize(1024, 700)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(tag + QStringLiteral(" designed"))) << size << "designed" << true;
+        QTest::newRow(qPrintable(tag + QStringLiteral(" grown"))) << size << "grown" << true;
+    }
+    // Too small for him anywhere clear: he stands at the point itself.
+    QTest::newRow("800x540 designed") << QSize(800, 540) << "designed" << false;
+    QTest::newRow("1280x950 full") << QSize(1280, 950) << "full" << false;
+}
+
+// He stands clear of every area in every frame of the game's animations, his
+// balloon beside him clear of them and of him; with no room, at the point.
+void TestWizardCharacter::keepsClear()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, layout);
+    QFETCH(bool, room);
+    m_manualVoice = true;
+    m_window->resize(window);
+    QList<QWidget *> areas = gameLayout(layout == QStringLiteral("grown"));
+    if (layout == QStringLiteral("full")) {
+        auto *all = new QWidget(m_window);
+        all->setGeometry(0, 60, window.width(), window.height() - 120);
+        all->show();
+        areas << all;
+    }
+    WizardCharacter &c = load();
+    c.setKeepClear(areas);
+    QList<QRectF> rects;
+    for (QWidget *a : std::as_const(areas))
+        rects << QRectF(a->geometry());
+    const QPoint point(250, 175);
+    c.Show();
+    c.MoveTo(m_window->mapToGlobal(point).x(), m_window->mapToGlobal(point).y());
+    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
+    if (!room) {
+        QCOMPARE(c.place(), QPointF(point));
+        return;
+    }
+    QVERIFY(c.place() != QPointF(point));
+    QVERIFY(QRectF(m_window->rect()).contains(c.reach().translated(c.place())));
+    for (const QString &animation : gameAnimations)
+        QVERIFY2(!animationDrawsOn(c, animation, c.place(), rects), qPrintable(animation));
+    c.Speak(QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto"));
+    QTRY_VERIFY(c.balloon().isVisible());
+    const QRectF body = c.balloon().body();
+    QVERIFY(QRectF(m_window->rect()).contains(body));
+    QCOMPARE(character::placement::coverage(body, rects), 0.0);
+    QVERIFY(!body.intersects(figureBounds(c)));
+}
+
+void TestWizardCharacter::placedAgainWhenTheWindowChanges_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("smaller") << QSize(1280, 950) << QSize(1024, 700);
+    QTest::newRow("larger") << QSize(1024, 700) << QSize(1920, 1000);
+    QTest::newRow("too small") << QSize(1024, 700) << QSize(800, 540);
+}
+
+void TestWizardCharacter::placedAgainWhenTheWindowChanges()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    m_window->resize(from);
+    const QList<QWidget *> areas = gameLayout(false);
+    WizardCharacter &c = load();
+    c.setKeepClear(areas);
+    const QPoint point = m_window->mapToGlobal(QPoint(250, 175));
+    c.Show();
+    c.MoveTo(point.x(), point.y());
+    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
+    QList<QRectF> rects;
+    for (QWidget *a : areas)
+        rects << QRectF(a->geometry());
+
+    m_window->resize(to);
+    // The same placement as a MoveTo in a window of the new size.
+    const QPointF expected = character::placement::nearestClear(
+        QPointF(m_window->mapFromGlobal(point)), c.reach(), QRectF(m_window->rect()), rects);
+    QTRY_COMPARE(c.place(), expected);
+    QVERIFY(c.isIdle());
+
+    // An area that grows pushes him away as well.
+    areas[0]->resize(areas[0]->width(), areas[0]->height() + 150);
+    rects[0] = QRectF(areas[0]->geometry());
+    QTRY_COMPARE(c.place(),
+                 character::placement::nearestClear(QPointF(m_window->mapFromGlobal(point)),
+                                                    c.reach(), QRectF(m_window->rect()), rects));
+}
+
+void TestWizardCharacter::appearsWhereFirstSent()
+{
+    m_window->resize(1280, 950);
+    const QList<QWidget *> areas = gameLayout(false);
+    WizardCharacter &c = load();
+    c.setKeepClear(areas);
+    QList<QPointF> seenAt;
+    connect(&c, &WizardCharacter::started, this, [&](quint64, const QString &) {
+        if (c.isVisible())
+            seenAt << c.place();
+    });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (c.isVisible())
+            seenAt << c.place();
+    });
+    watch.start(5);
+    c.Show();
+    c.MoveTo(m_window->mapToGlobal(QPoint(250, 175)).x(),
+             m_window->mapToGlobal(QPoint(250, 175)).y());
+    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
+    watch.stop();
+    // No flight across the window from a corner: he is there from the start.
+    QVERIFY(!seenAt.isEmpty());
+    for (const QPointF &p : std::as_const(seenAt))
+        QCOMPARE(p, c.place());
+}
+
+void TestWizardCharacter::stopDropsWaitingAndCutsRunning_data()
+{
+    QTest::addColumn<QString>("running"); // what is under way when Stop comes
+    QTest::newRow("speaking") << "Speak";
+    QTest::newRow("playing") << "Play";
+    QTest::newRow("flying") << "MoveTo";
+}
+
+void TestWizardCharacter::stopDropsWaitingAndCutsRunning()
+{
+    QFETCH(QString, running);
+    m_manualVoice = true;
+    WizardCharacter &c = shown();
+    QStringList started;
+    QList<std::pair<quint64, bool>> finished;
+    connect(&c, &WizardCharacter::started, this,
+            [&](quint64, const QString &what) { started << what; });
+    connect(&c, &WizardCharacter::finished, this, [&](quint64 id, bool ok) {
+        finished << std::pair{id, ok};
+    });
+
+    character::Request first;
+    if (running == QStringLiteral("Speak"))
+        first = c.Speak(QStringLiteral("trecentoventuno"));
+    else if (running == QStringLiteral("Play"))
+        first = c.Play(QStringLiteral("Congratulate"));
+    else
+        first = c.MoveTo(m_window->mapToGlobal(QPoint(900, 400)).x(),
+                         m_window->mapToGlobal(QPoint(900, 400)).y());
+    const auto waiting1 = c.Play(QStringLiteral("Greet"));
+    const auto waiting2 = c.Speak(QStringLiteral("quattro"));
+    QTRY_COMPARE(started.size(), 1);
+    QVERIFY(c.isPending(first));
+    QVERIFY(c.isPending(waiting1));
+
+    const QPointF at = c.place();
+    c.Stop(waiting2);
+    c.Stop(waiting1);
+    c.Stop(first);
+    // At once: no balloon, no voice, at rest where he was.
+    QVERIFY(!c.isPending(first));
+    QVERIFY(!c.isPending(waiting1));
+    QVERIFY(!c.isPending(waiting2));
+    QVERIFY(!c.balloon().isVisible());
+    QVERIFY(!c.isAnimating());
+    QCOMPARE(c.place(), at);
+    if (running == QStringLiteral("Speak"))
+        QCOMPARE(m_voices.stops, 1);
+    const auto rest = c.posture();
+    for (const auto &pose : rest.poses)
+        QCOMPARE(pose.rotate, 0.0);
+    QCOMPARE(finished, (QList<std::pair<quint64, bool>>{
+                           {waiting2.id, false}, {waiting1.id, false}, {first.id, false}}));
+
+    // What comes after runs as usual; the dropped never start.
+    c.Speak(QStringLiteral("cinque"));
+    QTRY_COMPARE(started.size(), 2);
+    QCOMPARE(started.last(), QStringLiteral("Speak cinque"));
+    QCOMPARE(m_voices.said.last(), QStringLiteral("cinque"));
+    QVERIFY(!m_voices.said.contains(QStringLiteral("quattro")));
+    // A Stop of something done does nothing.
+    c.Stop(first);
+    QVERIFY(c.balloon().isVisible());
+}
+
+void TestWizardCharacter::clickIsHisDragMovesHim()
+{
+    WizardCharacter &c = shown();
+    QSignalSpy clicked(&c, &character::Character::clicked);
+    auto *under = new QPushButton(QStringLiteral("sotto"), m_window);
+    under->setGeometry(QRectF(c.place(), c.drawnSize()).toRect());
+    under->show();
+    QSignalSpy underClicked(under, &QPushButton::clicked);
+    QTRY_VERIFY(c.grip() && c.grip()->isVisible());
+    QTRY_VERIFY(c.grip()->figure().contains(
+        (c.place() + QPointF(c.drawnSize().width() / 2, c.drawnSize().height() * 0.75)).toPoint()));
+    QWindow *win = m_window->windowHandle();
+    const QPoint robe =
+        (c.place() + QPointF(c.drawnSize().width() / 2, c.drawnSize().height() * 0.75)).toPoint();
+
+    QTest::mouseClick(win, Qt::LeftButton, {}, robe);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(underClicked.count(), 0);
+    QCOMPARE(c.grip()->cursor().shape(), Qt::OpenHandCursor);
+
+    // Press, drag, drop: he follows and stays; no click.
+    const QPointF before = c.place();
+    QTest::mousePress(win, Qt::LeftButton, {}, robe);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(win, robe + QPoint(step * 12, step * 5));
+    QCOMPARE(c.grip()->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, robe + QPoint(120, 50));
+    QCOMPARE(c.place(), before + QPointF(120, 50));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(underClicked.count(), 0);
+    QTest::qWait(200);
+    QCOMPARE(c.place(), before + QPointF(120, 50));
+    // Until the next MoveTo.
+    c.MoveTo(m_window->mapToGlobal(before.toPoint()).x(),
+             m_window->mapToGlobal(before.toPoint()).y());
+    QTRY_COMPARE(c.place(), before);
 }
 
 void TestWizardCharacter::emptyTextCompletesWithoutBalloon()
@@ -566,19 +943,23 @@ void TestWizardCharacter::restingRunsOnlyTheIdleSingleShot()
     QCOMPARE(c.currentAnimation(), c.file().animation(QStringLiteral("Wave")));
 }
 
-void TestWizardCharacter::stageStaysOnTopAndLetsClicksThrough()
+void TestWizardCharacter::stageStaysOnTopAndLetsClicksThroughBesideHim()
 {
     WizardCharacter &c = shown();
     // A control added after him still lies under him.
     auto *button = new QPushButton(QStringLiteral("Nuovo calcolo"), m_window);
     button->setGeometry(QRectF(c.place(), c.drawnSize()).toRect());
     button->show();
-    QCOMPARE(m_window->children().last(), c.stage());
+    const QObjectList stack = m_window->children();
+    QVERIFY(stack.indexOf(c.stage()) > stack.indexOf(button));
+    QVERIFY(stack.indexOf(c.grip()) > stack.indexOf(button));
     QCOMPARE(c.stage()->geometry(), m_window->rect());
-    // A click where he stands reaches what is under him.
+    // A click where he draws nothing, inside his frame, reaches what is under him.
     QSignalSpy clicked(button, &QPushButton::clicked);
-    QTest::mouseClick(m_window->window()->windowHandle(), Qt::LeftButton, {},
-                      button->geometry().center());
+    const QPoint bare = button->geometry().topLeft() + QPoint(3, 3);
+    QTRY_VERIFY(c.grip()->isVisible());
+    QVERIFY(!c.grip()->figure().contains(bare));
+    QTest::mouseClick(m_window->window()->windowHandle(), Qt::LeftButton, {}, bare);
     QCOMPARE(clicked.count(), 1);
 }
 
