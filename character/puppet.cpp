@@ -138,6 +138,58 @@ QRectF Puppet::bounds(const Posture &posture) const
     return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
 }
 
+QRectF Puppet::catchUp(Posture &drawn, const Posture &now) const
+{
+    const size_t n = m_bounds.size();
+    if (drawn.poses.size() != n || drawn.visible.size() != n) {
+        drawn = now;
+        return reach();
+    }
+    const qreal toDevice = m_scale * (m_dpr > 0 ? m_dpr : 1);
+    std::vector<char> changed(n, 0);
+    std::vector<QTransform> was(n);
+    std::vector<QTransform> is(n);
+    for (size_t i = 0; i < n; ++i) {
+        was[i] = world(int(i), drawn);
+        is[i] = world(int(i), now);
+        if (drawn.visible[i] != now.visible[i]) {
+            changed[i] = 1;
+            continue;
+        }
+        if (!now.visible[i])
+            continue;
+        const QRectF b = m_bounds[i];
+        for (const QPointF corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+            const QPointF d = (is[i].map(corner) - was[i].map(corner)) * toDevice;
+            if (std::abs(d.x()) >= 0.5 || std::abs(d.y()) >= 0.5) {
+                changed[i] = 1;
+                break;
+            }
+        }
+    }
+    // A part carried by a moved part moves with it.
+    for (size_t i = 0; i < n; ++i) {
+        for (int p = m_file->parts[i].parent; p >= 0 && !changed[i]; p = m_file->parts[p].parent)
+            changed[i] = changed[size_t(p)];
+    }
+    QRectF area;
+    for (size_t i = 0; i < n; ++i) {
+        if (!changed[i])
+            continue;
+        const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        if (drawn.visible[i])
+            area |= was[i].mapRect(b);
+        if (now.visible[i])
+            area |= is[i].mapRect(b);
+        drawn.poses[i] = now.poses[i];
+        drawn.visible[i] = now.visible[i];
+    }
+    if (area.isEmpty())
+        return {};
+    // In figure pixels, with a pixel more for the antialiased edges.
+    return QRectF(area.topLeft() * m_scale, area.size() * m_scale).adjusted(-1, -1, 1, 1);
+}
+
 QPointF Puppet::anchor(int part, const Posture &posture) const
 {
     return world(part, posture).map(m_bounds[part].center()) * m_scale;
