@@ -94,17 +94,44 @@ Puppet::Posture Puppet::blend(const Posture &from, const Posture &to, qreal t)
     return p;
 }
 
-QTransform Puppet::world(int part, const Posture &posture) const
+namespace {
+// Scale and turn about the pivot, then move.
+QTransform localTransform(const CharacterFile::Part &p, const CharacterFile::Pose &pose)
 {
-    const CharacterFile::Part &p = m_file->parts[part];
-    const CharacterFile::Pose &pose = posture.poses[part];
-    // Scale and turn about the pivot, then move; then follow the parent.
     QTransform local;
     local.translate(p.pivot.x() + pose.move.x(), p.pivot.y() + pose.move.y());
     local.rotate(pose.rotate);
     local.scale(pose.scale.x(), pose.scale.y());
     local.translate(-p.pivot.x(), -p.pivot.y());
+    return local;
+}
+} // namespace
+
+QTransform Puppet::world(int part, const Posture &posture) const
+{
+    const CharacterFile::Part &p = m_file->parts[part];
+    const QTransform local = localTransform(p, posture.poses[part]);
     return p.parent >= 0 ? local * world(p.parent, posture) : local;
+}
+
+std::vector<QTransform> Puppet::worlds(const Posture &posture) const
+{
+    const size_t n = m_file->parts.size();
+    std::vector<QTransform> w(n);
+    std::vector<char> done(n, 0);
+    // Parents may come after their children; the file forbids rings.
+    const auto solve = [&](auto &self, size_t i) -> const QTransform & {
+        if (!done[i]) {
+            const CharacterFile::Part &p = m_file->parts[i];
+            const QTransform local = localTransform(p, posture.poses[i]);
+            w[i] = p.parent >= 0 ? local * self(self, size_t(p.parent)) : local;
+            done[i] = 1;
+        }
+        return w[i];
+    };
+    for (size_t i = 0; i < n; ++i)
+        solve(solve, i);
+    return w;
 }
 
 void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) const
@@ -117,10 +144,11 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
     QTransform place;
     place.translate(topLeft.x(), topLeft.y());
     place.scale(m_scale, m_scale);
+    const std::vector<QTransform> w = worlds(posture);
     for (size_t i = 0; i < m_cache.size(); ++i) {
         if (!posture.visible[i] || m_cache[i].isNull())
             continue;
-        painter.setTransform(world(int(i), posture) * place * base);
+        painter.setTransform(w[i] * place * base);
         // The cache holds the part at scale; draw it back in drawing units.
         const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
         painter.drawPixmap(b, m_cache[i], QRectF(QPointF(), m_cache[i].size()));
@@ -131,10 +159,10 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
 QRectF Puppet::bounds(const Posture &posture) const
 {
     QRectF r;
+    const std::vector<QTransform> w = worlds(posture);
     for (size_t i = 0; i < m_bounds.size(); ++i)
         if (posture.visible[i] && !m_bounds[i].isEmpty())
-            r |= world(int(i), posture)
-                     .mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
+            r |= w[i].mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
     return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
 }
 
@@ -147,11 +175,9 @@ QRectF Puppet::catchUp(Posture &drawn, const Posture &now) const
     }
     const qreal toDevice = m_scale * (m_dpr > 0 ? m_dpr : 1);
     std::vector<char> changed(n, 0);
-    std::vector<QTransform> was(n);
-    std::vector<QTransform> is(n);
+    const std::vector<QTransform> was = worlds(drawn);
+    const std::vector<QTransform> is = worlds(now);
     for (size_t i = 0; i < n; ++i) {
-        was[i] = world(int(i), drawn);
-        is[i] = world(int(i), now);
         if (drawn.visible[i] != now.visible[i]) {
             changed[i] = 1;
             continue;

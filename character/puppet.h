@@ -59,6 +59,8 @@ public:
 
 private:
     QTransform world(int part, const Posture &posture) const; // in drawing units
+    // Every part's world(), each parent's worked out once for all its children.
+    std::vector<QTransform> worlds(const Posture &posture) const;
     void renderParts() const;
 
     std::shared_ptr<const CharacterFile> m_file;
