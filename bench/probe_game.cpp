@@ -572,31 +572,49 @@ private:
     void schoolNext()
     {
         if (m_exercises % 100 == 0)
-            std::fprintf(stderr, "probe_game: %d exercises\n", m_exercises);
+            std::fprintf(stderr, "probe_game: %d exercises, %ld KiB resident\n", m_exercises,
+                         residentKiB());
         if (m_exercises == dayFirst || m_exercises == dayExercises) {
-            // The same point of an exercise both times: verdict shown, the tutor at rest,
-            // deferred deletions done.
-            later(1000, [this] {
-                const char *at = m_exercises == dayFirst ? "first" : "day";
-                const auto [objects, timers] = objectsAndTimers();
-                std::printf("%s_rss_kb %ld\n", at, residentKiB());
-                std::printf("%s_fds %zu\n", at, openFiles());
-                std::printf("%s_objects %zu\n", at, objects);
-                std::printf("%s_timers %zu\n", at, timers);
-                if (m_exercises == dayExercises) {
-                    std::printf("first_key_p99_ms %.3f\n", percentile(m_keyMs, 99));
-                    std::printf("day_key_p99_ms %.3f\n", percentile(m_lateKeyMs, 99));
-                    std::printf("first_key_median_ms %.3f\n", percentile(m_keyMs, 50));
-                    std::printf("day_key_median_ms %.3f\n", percentile(m_lateKeyMs, 50));
-                    std::fflush(stdout);
-                    quit();
-                    return;
-                }
-                std::fflush(stdout);
-                schoolAfterVerdict();
-            });
+            // The same point of an exercise both times: verdict shown, deferred deletions done,
+            // the tutor at rest for a while (no fidget under way, nothing about to repaint).
+            later(1000, [this] { whenRested([this] { schoolSnapshot(); }); });
             return;
         }
+        schoolAfterVerdict();
+    }
+
+    void whenRested(std::function<void()> f, std::int64_t since = 0)
+    {
+        const std::int64_t now = monotonicNs();
+        if (!m_wizard->isIdle() || m_wizard->isAnimating())
+            since = now;
+        else if (since == 0)
+            since = now;
+        if (now - since >= 300'000'000) {
+            f();
+            return;
+        }
+        later(10, [this, f = std::move(f), since] { whenRested(f, since); });
+    }
+
+    void schoolSnapshot()
+    {
+        const char *at = m_exercises == dayFirst ? "first" : "day";
+        const auto [objects, timers] = objectsAndTimers();
+        std::printf("%s_rss_kb %ld\n", at, residentKiB());
+        std::printf("%s_fds %zu\n", at, openFiles());
+        std::printf("%s_objects %zu\n", at, objects);
+        std::printf("%s_timers %zu\n", at, timers);
+        if (m_exercises == dayExercises) {
+            std::printf("first_key_p99_ms %.3f\n", percentile(m_keyMs, 99));
+            std::printf("day_key_p99_ms %.3f\n", percentile(m_lateKeyMs, 99));
+            std::printf("first_key_median_ms %.3f\n", percentile(m_keyMs, 50));
+            std::printf("day_key_median_ms %.3f\n", percentile(m_lateKeyMs, 50));
+            std::fflush(stdout);
+            quit();
+            return;
+        }
+        std::fflush(stdout);
         schoolAfterVerdict();
     }
 

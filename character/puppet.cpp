@@ -145,12 +145,24 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
     place.translate(topLeft.x(), topLeft.y());
     place.scale(m_scale, m_scale);
     const std::vector<QTransform> w = worlds(posture);
+    const qreal dpr = m_dpr > 0 ? m_dpr : 1;
     for (size_t i = 0; i < m_cache.size(); ++i) {
         if (!posture.visible[i] || m_cache[i].isNull())
             continue;
-        painter.setTransform(w[i] * place * base);
-        // The cache holds the part at scale; draw it back in drawing units.
         const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        const QTransform t = w[i] * place;
+        if (w[i].type() <= QTransform::TxTranslate && base.type() <= QTransform::TxTranslate) {
+            // Neither turned nor scaled: the cache holds the part pixel for pixel, so it is
+            // copied, on whole device pixels, instead of being resampled.
+            const QPointF at = t.map(b.topLeft());
+            painter.setTransform(base);
+            painter.drawPixmap(
+                QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
+                m_cache[i]);
+            continue;
+        }
+        painter.setTransform(t * base);
+        // The cache holds the part at scale; draw it back in drawing units.
         painter.drawPixmap(b, m_cache[i], QRectF(QPointF(), m_cache[i].size()));
     }
     painter.restore();
