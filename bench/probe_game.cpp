@@ -98,6 +98,7 @@ void watchObjects()
 }
 
 // Live objects and the timers running for those of the UI thread.
+// On standard error, which objects the timers run for.
 std::pair<size_t, size_t> objectsAndTimers()
 {
     const std::lock_guard lock(liveMutex);
@@ -105,8 +106,13 @@ std::pair<size_t, size_t> objectsAndTimers()
     QThread *ui = QCoreApplication::instance()->thread();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(ui);
     for (QObject *o : *liveObjects) {
-        if (o->thread() == ui)
-            timers += size_t(dispatcher->registeredTimers(o).size());
+        if (o->thread() != ui)
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(o)) {
+            ++timers;
+            std::fprintf(stderr, "probe_game: timer of %s \"%s\" every %d ms\n",
+                         o->metaObject()->className(), qPrintable(o->objectName()), t.interval);
+        }
     }
     return {liveObjects->size(), timers};
 }
@@ -323,6 +329,9 @@ protected:
         return false;
     }
 
+public:
+    void setDayLength(int exercises) { dayExercises = exercises; }
+
 private:
     // Watches the game's window and tutor of now (a new game brings new ones).
     void attach()
@@ -538,7 +547,7 @@ private:
     // time, the voice at its own pace), the rest silently at a fast pace; a new game starts
     // every 200 exercises and wherever the voice changes, so both measuring points (after 100
     // and after 2,000) find the same kind of game at the same point of an exercise.
-    static constexpr int dayExercises = 2000;
+    int dayExercises = 2000; // fewer for a quick look: probe_game schoolday N (N >= 300)
     static constexpr int dayFirst = 100;
     static constexpr int firstAloud = 10; // aloud before the first measuring point
     static constexpr int gameLength = 200;
@@ -674,7 +683,8 @@ private:
 int main(int argc, char *argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: probe_game startup <t0>|memory|cpu|keys|schoolday|paints\n");
+        std::fprintf(stderr,
+                     "usage: probe_game startup <t0>|memory|cpu|keys|schoolday [N]|paints\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -691,8 +701,11 @@ int main(int argc, char *argv[])
     int gameArgc = 1;
     char *gameArgv[] = {argv[0], nullptr};
     app::Hooks hooks;
+    const int exercises = mode == QStringLiteral("schoolday") && argc > 2 ? std::atoi(argv[2]) : 0;
     hooks.started = [&](game::Game &game) {
-        new Probe(game, mode, t0);
+        auto *probe = new Probe(game, mode, t0);
+        if (exercises >= 300)
+            probe->setDayLength(exercises);
     };
     if (mode == QStringLiteral("schoolday"))
         nextTutor = {0.02, true}; // the day starts quickly, in silence
