@@ -328,6 +328,7 @@ void WizardCharacter::setHeight(int pixels)
     m_height = std::clamp(pixels, 16, 2048);
     m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
     repaint(before);
+    m_placeTimer.start(0); // taller or shorter, he may no longer fit where he stands
 }
 
 bool WizardCharacter::isIdle() const

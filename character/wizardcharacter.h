@@ -36,22 +36,26 @@ class Voice;
 //
 // The request machine (m_doing). One request is under way at a time, the rest
 // wait in m_queue; runNext() starts the next from the event loop, complete()
-// ends one and schedules runNext(). A Stop of the request under way ends it
-// at once from any busy state (voice, balloon and animation cut short).
+// ends one and schedules runNext().
 //
-//   state      entered                               left                     then
-//   Nothing    complete(); at first                  runNext() takes one       its state
-//   Idling     fidget timer, nothing queued          animation ends; request   Nothing
-//   Showing    Show while hidden                     animation ends            complete
-//   Moving     MoveTo while shown and elsewhere      landed at the place       complete
-//   Playing    Play (not Hide)                       animation ends            Settling
-//   Settling   end of Playing                        back at rest              complete
-//   Hiding     Play "Hide"                           animation ends (hidden)   complete
-//   Speaking   Speak with words                      voice finished            Lingering
-//   Lingering  end of Speaking                       linger timer (no balloon) complete
+//   state      entered by                          left when                  then
+//   Nothing    complete(); construction            runNext() takes a request  its state
+//   Idling     fidget timer, nothing queued        animation ends, or a       Nothing
+//                                                  request cuts it short
+//   Showing    Show while hidden                   Show animation ends        complete
+//   Moving     MoveTo while shown, elsewhere       landed (the Flight) and    complete
+//              (a drag lands him where dropped)    frames end
+//   Playing    Play (not Hide)                     animation ends             Settling
+//   Settling   end of Playing                      back at rest               complete
+//   Hiding     Play "Hide"                         animation ends: hidden     complete
+//   Speaking   Speak with words                    voice finished             Lingering
+//   Lingering  end of Speaking                     linger timer: no balloon   complete
+//   any busy   Stop of the request under way       at once: silent, no        complete
+//                                                  balloon, at rest           (not ok)
 //
-// Show while hidden, MoveTo while hidden or already there, Speak of an empty
-// text and Play of an unknown animation (not ok) complete at once.
+// At once, without a state: Show while shown, MoveTo while hidden or already
+// there, Speak of an empty text, Play of an unknown animation (not ok). Stop of
+// a waiting request takes it out of m_queue (finished, not ok).
 class WizardCharacter : public Character
 {
     Q_OBJECT

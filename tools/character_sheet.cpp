@@ -7,6 +7,7 @@
 #include "character/animationplayer.h"
 #include "character/balloon.h"
 #include "character/characterfile.h"
+#include "character/placement.h"
 #include "character/puppet.h"
 
 #include <QDir>
@@ -147,7 +148,11 @@ QImage speaking(Puppet &puppet)
     Balloon balloon(file);
     const QString text = QStringLiteral("Scrivi in cifre: trecentoquarantadue");
     const QPointF mouth = place + puppet.anchor(file.mouths[CharacterFile::Wide], pose);
-    balloon.say(text, mouth + QPointF(28, 0), canvas, words);
+    const QRectF figure = puppet.bounds(pose).translated(place);
+    const QRectF body = placement::besideFigure(
+        balloon.shapes(text), mouth, figure, QRectF(QPointF(3, 3), QSizeF(canvas) - QSizeF(6, 6)),
+        {QRectF(words)});
+    balloon.say(text, body, mouth + QPointF(28, 0));
     balloon.mark(int(text.indexOf(u"trecento")), 19);
     balloon.paint(p);
     return img;

@@ -760,6 +760,14 @@ void TestWizardCharacter::placedAgainWhenTheWindowChanges()
     QTRY_COMPARE(c.place(),
                  character::placement::nearestClear(QPointF(m_window->mapFromGlobal(point)),
                                                     c.reach(), QRectF(m_window->rect()), rects));
+
+    // And so does a new height.
+    const QRectF reachBefore = c.reach();
+    c.setHeight(260);
+    QVERIFY(c.reach().height() > reachBefore.height());
+    QTRY_COMPARE(c.place(),
+                 character::placement::nearestClear(QPointF(m_window->mapFromGlobal(point)),
+                                                    c.reach(), QRectF(m_window->rect()), rects));
 }
 
 void TestWizardCharacter::appearsWhereFirstSent()
@@ -857,6 +865,7 @@ void TestWizardCharacter::stopDropsWaitingAndCutsRunning()
 
 void TestWizardCharacter::clickIsHisDragMovesHim()
 {
+    m_manualVoice = true;
     WizardCharacter &c = shown();
     QSignalSpy clicked(&c, &character::Character::clicked);
     auto *under = new QPushButton(QStringLiteral("sotto"), m_window);
@@ -891,6 +900,16 @@ void TestWizardCharacter::clickIsHisDragMovesHim()
     c.MoveTo(m_window->mapToGlobal(before.toPoint()).x(),
              m_window->mapToGlobal(before.toPoint()).y());
     QTRY_COMPARE(c.place(), before);
+
+    // His balloon takes a click too, and it is no click on him.
+    c.Speak(QStringLiteral("una frase da leggere con calma"));
+    QTRY_VERIFY(c.balloon().isVisible());
+    const QPoint onBalloon = c.balloon().body().center().toPoint();
+    under->setGeometry(c.balloon().body().toRect());
+    QTRY_VERIFY(c.grip()->geometry().contains(onBalloon));
+    QTest::mouseClick(win, Qt::LeftButton, {}, onBalloon);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(underClicked.count(), 0);
 }
 
 void TestWizardCharacter::emptyTextCompletesWithoutBalloon()
