@@ -40,10 +40,15 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     game::FileSettingsStore settings;
     int status = 0;
     game::Game contalesto({dialogs, clock, draw,
-                           [](QWidget *window) {
-                               return new character::WizardAgent(window, [](QObject *parent) {
-                                   return character::makeVoice(parent);
-                               });
+                           [&hooks](QWidget *window) {
+                               const Hooks::Tutor tutor =
+                                   hooks.tutor ? hooks.tutor() : Hooks::Tutor{};
+                               character::WizardCharacter::VoiceFactory voices;
+                               if (!tutor.silent)
+                                   voices = [](QObject *parent) {
+                                       return character::makeVoice(parent);
+                                   };
+                               return new character::WizardAgent(window, voices, tutor.timeScale);
                            },
                            [&status](int code) {
                                status = code;

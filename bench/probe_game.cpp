@@ -5,9 +5,16 @@
 //                  painted in the words box
 //   memory         peak resident size of a game of 20 exercises
 //   cpu            busy CPU from the first words until his queue drains, speech start-up
-//                  latency, idle CPU over the next 10 s, then the longest event-loop gap of a
-//                  1 ms timer while he greets and speaks the next number
+//                  latency, idle CPU over the next 30 s (his blinks and idle animations
+//                  included), then the longest event-loop gap of a 1 ms timer while he greets
+//                  and speaks the next number
 //   keys           Enter in the answer box to the verdict painted, p99 of 200 answers
+//   schoolday      2,000 exercises, half right and half wrong, a new game every 200, the tutor
+//                  animating and speaking: exercises 91-100 and the last 100 with the real
+//                  voice, the rest with the silent voice at a fast pace. Resident memory, open
+//                  files, live objects and running timers after exercise 100 and after 2,000
+//                  (the same point of an exercise), key to verdict over the first and last 100
+//   paints         what is painted while he rests (after the first exercise), for 30 s
 #include "app/contalesto.h"
 #include "character/wizardagent.h"
 #include "game/game.h"
@@ -16,6 +23,7 @@
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -31,10 +39,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sys/resource.h>
+#include <unordered_set>
 #include <vector>
+
+// Qt's hooks for introspection tools (GammaRay uses them): called for every QObject made and
+// destroyed, on the thread that does it.
+extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace {
 
@@ -56,6 +72,89 @@ std::int64_t cpuNs()
 // PulseAudio after it is the moment the child can start hearing him.
 std::atomic<std::int64_t> speakStartedNs{0};
 std::atomic<std::int64_t> firstWriteNs{0};
+
+// Every live QObject, counted through Qt's hooks.
+enum { AddQObjectHook = 3, RemoveQObjectHook = 4 };
+std::mutex liveMutex;
+std::unordered_set<QObject *> *liveObjects = nullptr;
+
+void objectAdded(QObject *o)
+{
+    const std::lock_guard lock(liveMutex);
+    liveObjects->insert(o);
+}
+
+void objectRemoved(QObject *o)
+{
+    const std::lock_guard lock(liveMutex);
+    liveObjects->erase(o);
+}
+
+void watchObjects()
+{
+    liveObjects = new std::unordered_set<QObject *>;
+    qtHookData[AddQObjectHook] = reinterpret_cast<quintptr>(&objectAdded);
+    qtHookData[RemoveQObjectHook] = reinterpret_cast<quintptr>(&objectRemoved);
+}
+
+// Live objects and the timers running for those of the UI thread.
+// On standard error, which objects the timers run for.
+std::pair<size_t, size_t> objectsAndTimers()
+{
+    const std::lock_guard lock(liveMutex);
+    size_t timers = 0;
+    QThread *ui = QCoreApplication::instance()->thread();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(ui);
+    for (QObject *o : *liveObjects) {
+        if (o->thread() != ui)
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(o)) {
+            ++timers;
+            std::fprintf(stderr, "probe_game: timer of %s \"%s\" every %d ms\n",
+                         o->metaObject()->className(), qPrintable(o->objectName()), t.interval);
+        }
+    }
+    return {liveObjects->size(), timers};
+}
+
+size_t openFiles()
+{
+    size_t n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (const dirent *e = readdir(d)) {
+            if (e->d_name[0] != '.')
+                ++n;
+        }
+        closedir(d);
+        --n; // the directory being read
+    }
+    return n;
+}
+
+long residentKiB()
+{
+    long kib = -1;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::sscanf(line, "VmRSS: %ld", &kib) == 1)
+                break;
+        }
+        std::fclose(f);
+    }
+    return kib;
+}
+
+double percentile(std::vector<double> values, int p)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * size_t(p) / 100)];
+}
+
+// What the probe asks of each new window's tutor (app::Hooks::tutor).
+app::Hooks::Tutor nextTutor;
 
 } // namespace
 
@@ -114,6 +213,81 @@ private:
     bool m_busy = false;
 };
 
+// Answers the game's modal boxes as a child would, as soon as one shows: the default button
+// (a drawn 0's notice, No to a new game), or Yes when a new game is wanted.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QObject *parent) : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool yes = false; // the next Yes/No box is answered Yes
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog *>(watched))
+            QTimer::singleShot(0, this, [this] { answer(); });
+        return false;
+    }
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            QAbstractButton *choice = box->defaultButton();
+            for (QAbstractButton *b : box->buttons()) {
+                if (yes && box->buttonRole(b) == QMessageBox::YesRole)
+                    choice = b;
+            }
+            if (!choice && !box->buttons().isEmpty())
+                choice = box->buttons().first();
+            if (choice) {
+                yes = false;
+                choice->click();
+            }
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->reject();
+        }
+    }
+};
+
+// Counts what is painted, by widget: at rest, nothing should be.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QObject *parent) : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void print() const
+    {
+        for (const auto &[name, tally] : m_paints)
+            std::printf("painted %s %d times, %lld px\n", name.c_str(), tally.first, tally.second);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QRect r = static_cast<QPaintEvent *>(event)->rect();
+            auto &tally = m_paints[watched->objectName().isEmpty()
+                                       ? std::string(watched->metaObject()->className())
+                                       : watched->objectName().toStdString()];
+            ++tally.first;
+            tally.second += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+
+private:
+    std::map<std::string, std::pair<int, qint64>> m_paints;
+};
+
 void sendKey(QWidget *to, Qt::Key key, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -132,44 +306,14 @@ class Probe : public QObject
 {
 public:
     Probe(game::Game &game, QString mode, double t0)
-        : QObject(&game), m_mode(std::move(mode)), m_t0(t0)
+        : QObject(&game), m_game(game), m_mode(std::move(mode)), m_t0(t0)
     {
-        m_window = game.window();
-        auto *agent = dynamic_cast<character::WizardAgent *>(game.Agent1());
-        m_wizard = agent ? agent->find(game::Game::CharacterName) : nullptr;
-        if (!m_window || !m_wizard) {
-            std::fprintf(stderr, "probe_game: no window or no wizard\n");
-            std::exit(2);
-        }
-        // A drawn 0 or a new-game question opens a real modal box: answer it as a child would.
-        auto *boxes = new QTimer(this);
-        connect(boxes, &QTimer::timeout, this, [] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                if (QPushButton *b = box->defaultButton())
-                    b->click();
-                else if (!box->buttons().isEmpty())
-                    box->buttons().first()->click();
-            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                dialog->reject();
-            }
-        });
-        boxes->start(50);
-        connect(m_wizard, &character::WizardCharacter::started, this,
-                [](quint64, const QString &what) {
-                    if (what.startsWith(QStringLiteral("Speak "))) {
-                        firstWriteNs.store(0);
-                        speakStartedNs.store(monotonicNs());
-                    }
-                });
-        m_placeholder = m_window->Text2->text();
-        new PaintWatch(m_window->Text2, [this] { wordsPainted(); });
+        m_boxes = new BoxAnswerer(this);
         if (m_mode == QStringLiteral("startup")) {
             // Where the time goes: window built and shown, activated, first painted.
             std::printf("shown_ms %.3f\n", sinceExec());
-            m_window->installEventFilter(this);
         }
-        new PaintWatch(m_window->lblMessage, [this] { verdictPainted(); });
+        attach();
     }
 
 protected:
@@ -185,7 +329,35 @@ protected:
         return false;
     }
 
+public:
+    void setDayLength(int exercises) { dayExercises = exercises; }
+
 private:
+    // Watches the game's window and tutor of now (a new game brings new ones).
+    void attach()
+    {
+        m_window = m_game.window();
+        auto *agent = dynamic_cast<character::WizardAgent *>(m_game.Agent1());
+        m_wizard = agent ? agent->find(game::Game::CharacterName) : nullptr;
+        if (!m_window || !m_wizard) {
+            std::fprintf(stderr, "probe_game: no window or no wizard\n");
+            std::exit(2);
+        }
+        connect(m_wizard, &character::WizardCharacter::started, this,
+                [](quint64, const QString &what) {
+                    if (what.startsWith(QStringLiteral("Speak "))) {
+                        firstWriteNs.store(0);
+                        speakStartedNs.store(monotonicNs());
+                    }
+                });
+        m_placeholder = m_window->Text2->text();
+        m_wordsSeen = false;
+        new PaintWatch(m_window->Text2, [this] { wordsPainted(); });
+        if (m_mode == QStringLiteral("startup"))
+            m_window->installEventFilter(this);
+        new PaintWatch(m_window->lblMessage, [this] { verdictPainted(); });
+    }
+
     double sinceExec() const
     {
         timespec now{};
@@ -212,6 +384,17 @@ private:
             whenIdle([this] { busyDone(); });
         } else if (m_mode == QStringLiteral("keys")) {
             later(100, [this] { answer(); });
+        } else if (m_mode == QStringLiteral("schoolday") && m_exercises == 0) {
+            later(0, [this] { schoolExercise(); });
+        } else if (m_mode == QStringLiteral("paints")) {
+            whenIdle([this] {
+                std::fprintf(stderr, "probe_game: resting\n");
+                auto *counter = new PaintCounter(this);
+                later(30'000, [this, counter] {
+                    counter->print();
+                    quit();
+                });
+            });
         }
     }
 
@@ -223,13 +406,13 @@ private:
     }
 
     // Calls f once his queue has drained and he stands at rest.
-    void whenIdle(std::function<void()> f)
+    void whenIdle(std::function<void()> f, int pollMs = 50)
     {
         if (m_wizard->isIdle() && !m_wizard->isAnimating()) {
             f();
             return;
         }
-        later(50, [this, f = std::move(f)] { whenIdle(f); });
+        later(pollMs, [this, f = std::move(f), pollMs] { whenIdle(f, pollMs); });
     }
 
     void noteSpeechLatency()
@@ -256,6 +439,18 @@ private:
         sendKey(focus ? focus : m_window->cmdNext, Qt::Key_Return, QStringLiteral("\r"));
     }
 
+    // Enter through the event queue, as a key from the display server comes.
+    void postEnter()
+    {
+        m_keyAt = monotonicNs();
+        QCoreApplication::postEvent(
+            m_window->Text3,
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+        QCoreApplication::postEvent(m_window->Text3,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return,
+                                                  Qt::NoModifier, QStringLiteral("\r")));
+    }
+
     void exercise()
     {
         if (m_exercises == 20) {
@@ -279,7 +474,7 @@ private:
         noteSpeechLatency();
         m_cpu0 = cpuNs();
         m_wall0 = monotonicNs();
-        later(10'000, [this] { idleDone(); });
+        later(30'000, [this] { idleDone(); });
     }
 
     void idleDone()
@@ -318,40 +513,153 @@ private:
     void answer()
     {
         if (m_answers == 200) {
-            std::sort(m_keyMs.begin(), m_keyMs.end());
-            const size_t at = std::min(m_keyMs.size() - 1, size_t(m_keyMs.size() * 99 / 100));
-            std::printf("key_p99_ms %.3f\n", m_keyMs[at]);
-            std::printf("key_median_ms %.3f\n", m_keyMs[m_keyMs.size() / 2]);
+            std::printf("key_p99_ms %.3f\n", percentile(m_keyMs, 99));
+            std::printf("key_median_ms %.3f\n", percentile(m_keyMs, 50));
             std::fflush(stdout);
             quit();
             return;
         }
         ++m_answers;
         typeAnswer(m_answers % 2 == 0);
-        // Enter goes through the event queue, as a key from the display server would.
-        m_keyAt = monotonicNs();
-        QCoreApplication::postEvent(
-            m_window->Text3,
-            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
-        QCoreApplication::postEvent(m_window->Text3,
-                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return,
-                                                  Qt::NoModifier, QStringLiteral("\r")));
+        postEnter();
     }
 
     void verdictPainted()
     {
         if (m_keyAt == 0 || m_window->lblMessage->text().isEmpty())
             return;
-        m_keyMs.push_back(double(monotonicNs() - m_keyAt) / 1e6);
+        const double ms = double(monotonicNs() - m_keyAt) / 1e6;
         m_keyAt = 0;
+        if (m_mode == QStringLiteral("schoolday")) {
+            schoolVerdict(ms);
+            return;
+        }
+        m_keyMs.push_back(ms);
         later(20, [this] {
             nextExercise();
             later(40, [this] { answer(); });
         });
     }
 
+    // A school day. Exercise n (1-based) is answered a moment after it appears, while the tutor
+    // greets and speaks; once he has finished, Enter on "Nuovo calcolo" draws the next one.
+    // Exercises 91 to 100 and the last 100 speak aloud (his animations at a quarter of their
+    // time, the voice at its own pace), the rest silently at a fast pace; a new game starts
+    // every 200 exercises and wherever the voice changes, so both measuring points (after 100
+    // and after 2,000) find the same kind of game at the same point of an exercise.
+    int dayExercises = 2000; // fewer for a quick look: probe_game schoolday N (N >= 300)
+    static constexpr int dayFirst = 100;
+    static constexpr int firstAloud = 10; // aloud before the first measuring point
+    static constexpr int gameLength = 200;
+    static constexpr double fastPace = 0.02;
+    static constexpr double aloudPace = 0.25;
+
+    bool aloud(int exercise) const
+    {
+        return (exercise > dayFirst - firstAloud && exercise <= dayFirst) ||
+               exercise > dayExercises - dayFirst;
+    }
+
+    void schoolExercise()
+    {
+        ++m_exercises;
+        later(aloud(m_exercises) ? 300 : 1, [this] {
+            typeAnswer(m_exercises % 2 == 0);
+            postEnter();
+        });
+    }
+
+    void schoolVerdict(double ms)
+    {
+        if (m_exercises <= dayFirst)
+            m_keyMs.push_back(ms);
+        else if (m_exercises > dayExercises - dayFirst)
+            m_lateKeyMs.push_back(ms);
+        whenIdle([this] { schoolNext(); }, aloud(m_exercises) ? 50 : 2);
+    }
+
+    void schoolNext()
+    {
+        if (m_exercises % 100 == 0)
+            std::fprintf(stderr, "probe_game: %d exercises, %ld KiB resident\n", m_exercises,
+                         residentKiB());
+        if (m_exercises == dayFirst || m_exercises == dayExercises) {
+            // The same point of an exercise both times: verdict shown, deferred deletions done,
+            // the tutor at rest for a while (no fidget under way, nothing about to repaint).
+            later(1000, [this] { whenRested([this] { schoolSnapshot(); }); });
+            return;
+        }
+        schoolAfterVerdict();
+    }
+
+    void whenRested(std::function<void()> f, std::int64_t since = 0)
+    {
+        const std::int64_t now = monotonicNs();
+        if (!m_wizard->isIdle() || m_wizard->isAnimating())
+            since = now;
+        else if (since == 0)
+            since = now;
+        if (now - since >= 300'000'000) {
+            f();
+            return;
+        }
+        later(10, [this, f = std::move(f), since] { whenRested(f, since); });
+    }
+
+    void schoolSnapshot()
+    {
+        const char *at = m_exercises == dayFirst ? "first" : "day";
+        const auto [objects, timers] = objectsAndTimers();
+        std::printf("%s_rss_kb %ld\n", at, residentKiB());
+        std::printf("%s_fds %zu\n", at, openFiles());
+        std::printf("%s_objects %zu\n", at, objects);
+        std::printf("%s_timers %zu\n", at, timers);
+        if (m_exercises == dayExercises) {
+            std::printf("first_key_p99_ms %.3f\n", percentile(m_keyMs, 99));
+            std::printf("day_key_p99_ms %.3f\n", percentile(m_lateKeyMs, 99));
+            std::printf("first_key_median_ms %.3f\n", percentile(m_keyMs, 50));
+            std::printf("day_key_median_ms %.3f\n", percentile(m_lateKeyMs, 50));
+            std::fflush(stdout);
+            quit();
+            return;
+        }
+        std::fflush(stdout);
+        schoolAfterVerdict();
+    }
+
+    void schoolAfterVerdict()
+    {
+        const bool newGame =
+            m_exercises % gameLength == 0 || aloud(m_exercises) != aloud(m_exercises + 1);
+        if (!newGame) {
+            nextExercise();
+            schoolExercise();
+            return;
+        }
+        const bool next = aloud(m_exercises + 1);
+        nextTutor = {next ? aloudPace : fastPace, !next};
+        m_boxes->yes = true;
+        ui::Tavola *old = m_window;
+        m_window->Next->trigger();
+        // The new window runs its first exercise when it is activated.
+        waitForNewWindow(old);
+    }
+
+    void waitForNewWindow(ui::Tavola *old)
+    {
+        ui::Tavola *now = m_game.window();
+        if (now && now != old && !now->Text1->text().isEmpty()) {
+            attach();
+            schoolExercise();
+            return;
+        }
+        later(5, [this, old] { waitForNewWindow(old); });
+    }
+
+    game::Game &m_game;
     QString m_mode;
     double m_t0;
+    BoxAnswerer *m_boxes = nullptr;
     ui::Tavola *m_window = nullptr;
     character::WizardCharacter *m_wizard = nullptr;
     QString m_placeholder;
@@ -366,6 +674,7 @@ private:
     std::int64_t m_maxGap = 0;
     std::int64_t m_keyAt = 0;
     std::vector<double> m_keyMs;
+    std::vector<double> m_lateKeyMs;
     std::vector<double> m_speechMs;
 };
 
@@ -374,7 +683,8 @@ private:
 int main(int argc, char *argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: probe_game startup <t0>|memory|cpu|keys\n");
+        std::fprintf(stderr,
+                     "usage: probe_game startup <t0>|memory|cpu|keys|schoolday [N]|paints\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -384,13 +694,23 @@ int main(int argc, char *argv[])
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
         std::printf("main_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
+    } else if (mode == QStringLiteral("schoolday")) {
+        watchObjects();
     }
     // The game sees only the program name, as when started from the desktop.
     int gameArgc = 1;
     char *gameArgv[] = {argv[0], nullptr};
     app::Hooks hooks;
+    const int exercises = mode == QStringLiteral("schoolday") && argc > 2 ? std::atoi(argv[2]) : 0;
     hooks.started = [&](game::Game &game) {
-        new Probe(game, mode, t0);
+        auto *probe = new Probe(game, mode, t0);
+        if (exercises >= 300)
+            probe->setDayLength(exercises);
+    };
+    if (mode == QStringLiteral("schoolday"))
+        nextTutor = {0.02, true}; // the day starts quickly, in silence
+    hooks.tutor = [] {
+        return nextTutor;
     };
     const int status = app::runContalesto(gameArgc, gameArgv, hooks);
     rusage usage{};

@@ -23,6 +23,10 @@ Grip::Grip(QWidget *window) : QWidget(window)
 
 void Grip::setAreas(const QRegion &figure, const QRect &balloon)
 {
+    // Unchanged (a blink, a pose that keeps his outline): moving, masking or raising the grip
+    // would repaint everything beneath it for nothing.
+    if (isVisible() && figure == m_figure && balloon == m_balloon)
+        return;
     m_figure = figure;
     m_balloon = balloon;
     const QRegion all = figure | balloon;

@@ -94,17 +94,44 @@ Puppet::Posture Puppet::blend(const Posture &from, const Posture &to, qreal t)
     return p;
 }
 
-QTransform Puppet::world(int part, const Posture &posture) const
+namespace {
+// Scale and turn about the pivot, then move.
+QTransform localTransform(const CharacterFile::Part &p, const CharacterFile::Pose &pose)
 {
-    const CharacterFile::Part &p = m_file->parts[part];
-    const CharacterFile::Pose &pose = posture.poses[part];
-    // Scale and turn about the pivot, then move; then follow the parent.
     QTransform local;
     local.translate(p.pivot.x() + pose.move.x(), p.pivot.y() + pose.move.y());
     local.rotate(pose.rotate);
     local.scale(pose.scale.x(), pose.scale.y());
     local.translate(-p.pivot.x(), -p.pivot.y());
+    return local;
+}
+} // namespace
+
+QTransform Puppet::world(int part, const Posture &posture) const
+{
+    const CharacterFile::Part &p = m_file->parts[part];
+    const QTransform local = localTransform(p, posture.poses[part]);
     return p.parent >= 0 ? local * world(p.parent, posture) : local;
+}
+
+std::vector<QTransform> Puppet::worlds(const Posture &posture) const
+{
+    const size_t n = m_file->parts.size();
+    std::vector<QTransform> w(n);
+    std::vector<char> done(n, 0);
+    // Parents may come after their children; the file forbids rings.
+    const auto solve = [&](auto &self, size_t i) -> const QTransform & {
+        if (!done[i]) {
+            const CharacterFile::Part &p = m_file->parts[i];
+            const QTransform local = localTransform(p, posture.poses[i]);
+            w[i] = p.parent >= 0 ? local * self(self, size_t(p.parent)) : local;
+            done[i] = 1;
+        }
+        return w[i];
+    };
+    for (size_t i = 0; i < n; ++i)
+        solve(solve, i);
+    return w;
 }
 
 void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) const
@@ -117,12 +144,25 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
     QTransform place;
     place.translate(topLeft.x(), topLeft.y());
     place.scale(m_scale, m_scale);
+    const std::vector<QTransform> w = worlds(posture);
+    const qreal dpr = m_dpr > 0 ? m_dpr : 1;
     for (size_t i = 0; i < m_cache.size(); ++i) {
         if (!posture.visible[i] || m_cache[i].isNull())
             continue;
-        painter.setTransform(world(int(i), posture) * place * base);
-        // The cache holds the part at scale; draw it back in drawing units.
         const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        const QTransform t = w[i] * place;
+        if (w[i].type() <= QTransform::TxTranslate && base.type() <= QTransform::TxTranslate) {
+            // Neither turned nor scaled: the cache holds the part pixel for pixel, so it is
+            // copied, on whole device pixels, instead of being resampled.
+            const QPointF at = t.map(b.topLeft());
+            painter.setTransform(base);
+            painter.drawPixmap(
+                QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr),
+                m_cache[i]);
+            continue;
+        }
+        painter.setTransform(t * base);
+        // The cache holds the part at scale; draw it back in drawing units.
         painter.drawPixmap(b, m_cache[i], QRectF(QPointF(), m_cache[i].size()));
     }
     painter.restore();
@@ -131,11 +171,61 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
 QRectF Puppet::bounds(const Posture &posture) const
 {
     QRectF r;
+    const std::vector<QTransform> w = worlds(posture);
     for (size_t i = 0; i < m_bounds.size(); ++i)
         if (posture.visible[i] && !m_bounds[i].isEmpty())
-            r |= world(int(i), posture)
-                     .mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
+            r |= w[i].mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
     return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
+}
+
+QRectF Puppet::catchUp(Posture &drawn, const Posture &now) const
+{
+    const size_t n = m_bounds.size();
+    if (drawn.poses.size() != n || drawn.visible.size() != n) {
+        drawn = now;
+        return reach();
+    }
+    const qreal toDevice = m_scale * (m_dpr > 0 ? m_dpr : 1);
+    std::vector<char> changed(n, 0);
+    const std::vector<QTransform> was = worlds(drawn);
+    const std::vector<QTransform> is = worlds(now);
+    for (size_t i = 0; i < n; ++i) {
+        if (drawn.visible[i] != now.visible[i]) {
+            changed[i] = 1;
+            continue;
+        }
+        if (!now.visible[i])
+            continue;
+        const QRectF b = m_bounds[i];
+        for (const QPointF corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+            const QPointF d = (is[i].map(corner) - was[i].map(corner)) * toDevice;
+            if (std::abs(d.x()) >= 0.5 || std::abs(d.y()) >= 0.5) {
+                changed[i] = 1;
+                break;
+            }
+        }
+    }
+    // A part carried by a moved part moves with it.
+    for (size_t i = 0; i < n; ++i) {
+        for (int p = m_file->parts[i].parent; p >= 0 && !changed[i]; p = m_file->parts[p].parent)
+            changed[i] = changed[size_t(p)];
+    }
+    QRectF area;
+    for (size_t i = 0; i < n; ++i) {
+        if (!changed[i])
+            continue;
+        const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
+        if (drawn.visible[i])
+            area |= was[i].mapRect(b);
+        if (now.visible[i])
+            area |= is[i].mapRect(b);
+        drawn.poses[i] = now.poses[i];
+        drawn.visible[i] = now.visible[i];
+    }
+    if (area.isEmpty())
+        return {};
+    // In figure pixels, with a pixel more for the antialiased edges.
+    return QRectF(area.topLeft() * m_scale, area.size() * m_scale).adjusted(-1, -1, 1, 1);
 }
 
 QPointF Puppet::anchor(int part, const Posture &posture) const

@@ -46,6 +46,11 @@ public:
     static Posture blend(const Posture &from, const Posture &to, qreal t);
 
     void paint(QPainter &painter, QPointF topLeft, const Posture &posture) const;
+    // Brings `drawn`, the posture on screen, up to `now` for the parts that show, hide or move
+    // by half a device pixel or more (and the parts they carry); smaller moves wait until they
+    // add up. Returns where those parts were and are now, relative to the top-left of size(),
+    // to be repainted: empty when nothing visible changed.
+    QRectF catchUp(Posture &drawn, const Posture &now) const;
     // What the posture covers, relative to the top-left of size(): every
     // visible part's bounds, posed.
     QRectF bounds(const Posture &posture) const;
@@ -54,6 +59,8 @@ public:
 
 private:
     QTransform world(int part, const Posture &posture) const; // in drawing units
+    // Every part's world(), each parent's worked out once for all its children.
+    std::vector<QTransform> worlds(const Posture &posture) const;
     void renderParts() const;
 
     std::shared_ptr<const CharacterFile> m_file;

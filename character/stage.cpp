@@ -2,6 +2,7 @@
 #include "character/stage.h"
 
 #include <QChildEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace character {
@@ -38,9 +39,11 @@ bool Stage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Stage::paintEvent(QPaintEvent *)
+void Stage::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // Told to the painter too, so that what lies outside it is not drawn at all.
+    p.setClipRegion(event->region());
     m_painter(p);
 }
 

@@ -74,8 +74,9 @@ WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWid
     m_blinkTimer.setSingleShot(true);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinking = false;
-        repaint(dirty());
+        repaintFigure();
     });
+    m_drawn = m_puppet.rest();
 }
 
 WizardCharacter::~WizardCharacter()
@@ -478,6 +479,7 @@ void WizardCharacter::tick()
 {
     const qreal dt = m_clock.restart() / m_timeScale;
     const QRect before = dirty();
+    const QPointF placeBefore = m_place;
     if (m_doing == Doing::Moving && !m_dragged) {
         if (m_player.looping())
             m_flight.takeOff();
@@ -488,7 +490,10 @@ void WizardCharacter::tick()
         }
     }
     const bool running = m_player.advance(dt);
-    repaint(before);
+    if (m_place == placeBefore)
+        repaintFigure();
+    else
+        repaint(before);
     if (!running)
         animationEnded();
 }
@@ -541,7 +546,7 @@ void WizardCharacter::fidget()
         return;
     if (m_doing == Doing::Speaking || m_doing == Doing::Lingering) {
         m_blinking = true;
-        repaint(dirty());
+        repaintFigure();
         m_blinkTimer.start(std::max(1, int(blinkMs * m_timeScale)));
         scheduleFidget();
         return;
@@ -585,7 +590,7 @@ void WizardCharacter::voiceLevel(float loudness)
     if (mouth == m_mouth)
         return;
     m_mouth = mouth;
-    repaint(dirty());
+    repaintFigure();
 }
 
 void WizardCharacter::voiceFinished()
@@ -617,11 +622,16 @@ Puppet::Posture WizardCharacter::posture() const
 
 void WizardCharacter::paint(QPainter &painter)
 {
-    if (m_visible) {
+    // A repaint beside him (the text cursor blinking, a label changing) draws nothing of his.
+    const auto inClip = [&painter](const QRectF &r) {
+        return !painter.hasClipping() || painter.clipBoundingRect().intersects(r);
+    };
+    if (m_visible && inClip(m_puppet.reach().translated(m_place))) {
         m_puppet.setHeight(m_height, painter.device()->devicePixelRatioF());
-        m_puppet.paint(painter, m_place, posture());
+        m_puppet.paint(painter, m_place, m_drawn);
     }
-    m_balloon.paint(painter);
+    if (m_balloon.isVisible() && inClip(m_balloon.geometry()))
+        m_balloon.paint(painter);
 }
 
 QRect WizardCharacter::dirty() const
@@ -634,8 +644,22 @@ QRect WizardCharacter::dirty() const
 
 void WizardCharacter::repaint(const QRect &before)
 {
+    m_drawn = posture();
     if (m_stage)
         m_stage->update(before | dirty());
+    if (!m_gripTimer.isActive())
+        m_gripTimer.start(gripMs);
+}
+
+void WizardCharacter::repaintFigure()
+{
+    if (!m_visible)
+        return repaint(dirty());
+    const QRectF changed = m_puppet.catchUp(m_drawn, posture());
+    if (changed.isEmpty())
+        return;
+    if (m_stage)
+        m_stage->update(changed.translated(m_place).toAlignedRect());
     if (!m_gripTimer.isActive())
         m_gripTimer.start(gripMs);
 }

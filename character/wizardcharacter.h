@@ -160,6 +160,8 @@ private:
     void drag(QPoint by);
     QRect dirty() const;
     void repaint(const QRect &before);
+    // Repaints only what changed of his figure, he standing where he was: a blink, his eyes.
+    void repaintFigure();
     QWidget *window() const;
 
     std::shared_ptr<const CharacterFile> m_file;
@@ -193,8 +195,9 @@ private:
     bool m_dragged = false;         // dropped by a drag since that MoveTo
     mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
-    int m_mouth = -1;      // the speaking mouth shown, or -1 for the pose's own
-    bool m_unseen = false; // the words being said are not in the balloon
+    Puppet::Posture m_drawn; // his posture as the stage draws it
+    int m_mouth = -1;        // the speaking mouth shown, or -1 for the pose's own
+    bool m_unseen = false;   // the words being said are not in the balloon
     bool m_blinking = false;
 };
 

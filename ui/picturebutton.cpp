@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picturebutton.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QShortcutEvent>
@@ -45,10 +47,33 @@ void addPictures(QIcon &icon, const QString &file, QIcon::Mode mode)
     }
 }
 
-QIcon crispIcon(const QString &file)
+// Built once a process for each pair of files: a new game's window takes the same icons
+// instead of decoding and scaling the files again (and leaving Qt's pixmap cache a new set of
+// entries each time). Emptied with the application, before Qt's graphics go.
+QHash<QString, QIcon> *builtIcons = nullptr;
+
+void forgetIcons()
 {
+    delete builtIcons;
+    builtIcons = nullptr;
+}
+
+QIcon crispIcon(const QString &file, const QString &disabled = {})
+{
+    const QString key = file + QLatin1Char('\n') + disabled;
+    if (builtIcons) {
+        if (const auto found = builtIcons->constFind(key); found != builtIcons->cend())
+            return *found;
+    }
     QIcon icon;
     addPictures(icon, file, QIcon::Normal);
+    if (!disabled.isEmpty())
+        addPictures(icon, disabled, QIcon::Disabled);
+    if (!builtIcons) {
+        builtIcons = new QHash<QString, QIcon>;
+        qAddPostRoutine(forgetIcons);
+    }
+    builtIcons->insert(key, icon);
     return icon;
 }
 
@@ -66,10 +91,7 @@ PictureButton::PictureButton(QWidget *parent) : QToolButton(parent)
 
 void PictureButton::setPictures(const QString &normal, const QString &down, const QString &disabled)
 {
-    QIcon icon = crispIcon(normal);
-    if (!disabled.isEmpty())
-        addPictures(icon, disabled, QIcon::Disabled);
-    setIcon(icon);
+    setIcon(crispIcon(normal, disabled));
     m_down = down.isEmpty() ? QIcon() : crispIcon(down);
 }
 
