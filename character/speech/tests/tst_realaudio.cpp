@@ -4,7 +4,7 @@
 // desktop sound server alone, and can pull the device away mid-speech.
 #include "character/speech/espeakvoice.h"
 
-#include "nullsinkserver.h"
+#include "tests/support/nullsinkserver.h"
 #include "tests/support/voicerecorder.h"
 
 #include <QAudioDevice>

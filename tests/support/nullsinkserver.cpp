@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "nullsinkserver.h"
+#include "tests/support/nullsinkserver.h"
 
 #include <QFile>
 #include <QStandardPaths>
