@@ -189,12 +189,14 @@ QRectF WizardCharacter::reach() const
         // at the display's rate: the flights' take-off and landing count too.
         AnimationPlayer probe(m_puppet);
         const qreal scale = m_puppet.scale();
-        QRectF r = m_puppet.bounds(m_puppet.rest());
+        // Most parts keep still from one sample to the next: the memo keeps their work.
+        Puppet::BoundsMemo memo;
+        QRectF r = m_puppet.bounds(m_puppet.rest(), memo);
         for (int a = 0; a < int(m_file->animations.size()); ++a) {
             probe.start(a, m_puppet.keyPose(a, 0));
-            r |= m_puppet.bounds(probe.posture());
+            r |= m_puppet.bounds(probe.posture(), memo);
             for (int step = 0; step < 2000 && probe.advance(frameIntervalMs); ++step)
-                r |= m_puppet.bounds(probe.posture());
+                r |= m_puppet.bounds(probe.posture(), memo);
         }
         m_reachUnits = QRectF(r.topLeft() / scale, r.size() / scale);
     }
