@@ -205,6 +205,7 @@ QRectF Puppet::bounds(const Posture &posture, BoundsMemo &memo) const
     const bool fresh = memo.poses.size() != n;
     if (fresh) {
         memo.poses.assign(n, {});
+        memo.locals.assign(n, {});
         memo.worlds.assign(n, {});
         memo.rects.assign(n, {});
     }
@@ -215,9 +216,13 @@ QRectF Puppet::bounds(const Posture &posture, BoundsMemo &memo) const
         if (memo.state[i] == 0) {
             const CharacterFile::Part &p = m_file->parts[i];
             const bool parentMoved = p.parent >= 0 && self(self, size_t(p.parent));
-            if (fresh || parentMoved || !samePose(memo.poses[i], posture.poses[i])) {
+            const bool posed = fresh || !samePose(memo.poses[i], posture.poses[i]);
+            if (posed) {
                 memo.poses[i] = posture.poses[i];
-                const QTransform local = localTransform(p, posture.poses[i]);
+                memo.locals[i] = localTransform(p, posture.poses[i]);
+            }
+            if (posed || parentMoved) {
+                const QTransform &local = memo.locals[i];
                 memo.worlds[i] = p.parent >= 0 ? local * memo.worlds[size_t(p.parent)] : local;
                 memo.rects[i] =
                     memo.worlds[i].mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));

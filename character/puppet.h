@@ -61,6 +61,7 @@ public:
     struct BoundsMemo
     {
         std::vector<CharacterFile::Pose> poses;
+        std::vector<QTransform> locals; // each part's own, from its pose
         std::vector<QTransform> worlds;
         std::vector<QRectF> rects;
         std::vector<char> state; // while solving: 0 not yet, 1 unchanged, 2 moved
