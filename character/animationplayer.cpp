@@ -69,12 +69,12 @@ bool AnimationPlayer::looping() const
 void AnimationPlayer::sample()
 {
     if (m_animation < 0) {
-        m_posture =
-            Puppet::blend(m_from, m_to, ease(CharacterFile::Easing::InOut, m_t / m_settleMs));
+        Puppet::blend(m_from, m_to, ease(CharacterFile::Easing::InOut, m_t / m_settleMs),
+                      m_posture);
         return;
     }
     const CharacterFile::Frame &f = current();
-    m_posture = Puppet::blend(m_from, m_to, ease(f.easing, m_t / f.ms));
+    Puppet::blend(m_from, m_to, ease(f.easing, m_t / f.ms), m_posture);
 }
 
 bool AnimationPlayer::advance(qreal ms)

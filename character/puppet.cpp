@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <bit>
 #include <cmath>
 
 namespace character {
@@ -84,14 +85,21 @@ Puppet::Posture Puppet::keyPose(int animation, int frame) const
 
 Puppet::Posture Puppet::blend(const Posture &from, const Posture &to, qreal t)
 {
-    Posture p = to;
-    for (size_t i = 0; i < p.poses.size() && i < from.poses.size(); ++i) {
+    Posture p;
+    blend(from, to, t, p);
+    return p;
+}
+
+void Puppet::blend(const Posture &from, const Posture &to, qreal t, Posture &into)
+{
+    into.poses = to.poses;
+    into.visible = to.visible;
+    for (size_t i = 0; i < into.poses.size() && i < from.poses.size(); ++i) {
         const CharacterFile::Pose &a = from.poses[i];
         const CharacterFile::Pose &b = to.poses[i];
-        p.poses[i] = {a.move + (b.move - a.move) * t, a.rotate + (b.rotate - a.rotate) * t,
-                      a.scale + (b.scale - a.scale) * t};
+        into.poses[i] = {a.move + (b.move - a.move) * t, a.rotate + (b.rotate - a.rotate) * t,
+                         a.scale + (b.scale - a.scale) * t};
     }
-    return p;
 }
 
 namespace {
@@ -176,6 +184,69 @@ QRectF Puppet::bounds(const Posture &posture) const
         if (posture.visible[i] && !m_bounds[i].isEmpty())
             r |= w[i].mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
     return QRectF(r.topLeft() * m_scale, r.size() * m_scale);
+}
+
+namespace {
+bool samePose(const CharacterFile::Pose &a, const CharacterFile::Pose &b)
+{
+    // Bit for bit: the transforms worked out from them must be the same to the last bit.
+    const auto same = [](qreal x, qreal y) {
+        return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y);
+    };
+    return same(a.move.x(), b.move.x()) && same(a.move.y(), b.move.y()) &&
+           same(a.rotate, b.rotate) && same(a.scale.x(), b.scale.x()) &&
+           same(a.scale.y(), b.scale.y());
+}
+} // namespace
+
+QRectF Puppet::bounds(const Posture &posture, BoundsMemo &memo) const
+{
+    const size_t n = m_file->parts.size();
+    const bool fresh = memo.poses.size() != n;
+    if (fresh) {
+        memo.poses.assign(n, {});
+        memo.locals.assign(n, {});
+        memo.worlds.assign(n, {});
+        memo.rects.assign(n, {});
+    }
+    memo.state.assign(n, 0);
+    // As worlds() does, each part's transform from its own and its carrier's; unchanged
+    // inputs give the transform and rectangle already there.
+    const auto solve = [&](auto &self, size_t i) -> bool {
+        if (memo.state[i] == 0) {
+            const CharacterFile::Part &p = m_file->parts[i];
+            const bool parentMoved = p.parent >= 0 && self(self, size_t(p.parent));
+            const bool posed = fresh || !samePose(memo.poses[i], posture.poses[i]);
+            if (posed) {
+                memo.poses[i] = posture.poses[i];
+                memo.locals[i] = localTransform(p, posture.poses[i]);
+            }
+            if (posed || parentMoved) {
+                const QTransform &local = memo.locals[i];
+                memo.worlds[i] = p.parent >= 0 ? local * memo.worlds[size_t(p.parent)] : local;
+                memo.rects[i] =
+                    memo.worlds[i].mapRect(m_bounds[i].adjusted(-margin, -margin, margin, margin));
+                memo.state[i] = 2;
+            } else {
+                memo.state[i] = 1;
+            }
+        }
+        return memo.state[i] == 2;
+    };
+    bool moved = fresh;
+    for (size_t i = 0; i < n; ++i)
+        moved = solve(solve, i) || moved;
+    // Nothing moved, shown or hidden: the same sum as last time.
+    if (!moved && posture.visible == memo.visible && memo.scale == m_scale)
+        return memo.last;
+    QRectF r;
+    for (size_t i = 0; i < n; ++i)
+        if (posture.visible[i] && !m_bounds[i].isEmpty())
+            r |= memo.rects[i];
+    memo.visible = posture.visible;
+    memo.scale = m_scale;
+    memo.last = QRectF(r.topLeft() * m_scale, r.size() * m_scale);
+    return memo.last;
 }
 
 QRectF Puppet::catchUp(Posture &drawn, const Posture &now) const

@@ -44,6 +44,8 @@ public:
     Posture keyPose(int animation, int frame) const;
     // The pose t of the way from `from` to `to`; visibility is `to`'s.
     static Posture blend(const Posture &from, const Posture &to, qreal t);
+    // The same into `into` (neither `from` nor `to`), reusing its storage.
+    static void blend(const Posture &from, const Posture &to, qreal t, Posture &into);
 
     void paint(QPainter &painter, QPointF topLeft, const Posture &posture) const;
     // Brings `drawn`, the posture on screen, up to `now` for the parts that show, hide or move
@@ -54,6 +56,21 @@ public:
     // What the posture covers, relative to the top-left of size(): every
     // visible part's bounds, posed.
     QRectF bounds(const Posture &posture) const;
+    // What bounds() worked out for the last posture it was given: a part whose pose and
+    // carriers' poses are unchanged keeps its transform and rectangle.
+    struct BoundsMemo
+    {
+        std::vector<CharacterFile::Pose> poses;
+        std::vector<QTransform> locals; // each part's own, from its pose
+        std::vector<QTransform> worlds;
+        std::vector<QRectF> rects;
+        std::vector<char> state; // while solving: 0 not yet, 1 unchanged, 2 moved
+        std::vector<bool> visible;
+        qreal scale = 0;
+        QRectF last; // what it returned
+    };
+    // The same as bounds(posture), to the last bit, for less work along a run of postures.
+    QRectF bounds(const Posture &posture, BoundsMemo &memo) const;
     // Where the centre of part lies in the drawn figure (top-left at 0, 0).
     QPointF anchor(int part, const Posture &posture) const;
 

@@ -189,12 +189,14 @@ QRectF WizardCharacter::reach() const
         // at the display's rate: the flights' take-off and landing count too.
         AnimationPlayer probe(m_puppet);
         const qreal scale = m_puppet.scale();
-        QRectF r = m_puppet.bounds(m_puppet.rest());
+        // Most parts keep still from one sample to the next: the memo keeps their work.
+        Puppet::BoundsMemo memo;
+        QRectF r = m_puppet.bounds(m_puppet.rest(), memo);
         for (int a = 0; a < int(m_file->animations.size()); ++a) {
             probe.start(a, m_puppet.keyPose(a, 0));
-            r |= m_puppet.bounds(probe.posture());
+            r |= m_puppet.bounds(probe.posture(), memo);
             for (int step = 0; step < 2000 && probe.advance(frameIntervalMs); ++step)
-                r |= m_puppet.bounds(probe.posture());
+                r |= m_puppet.bounds(probe.posture(), memo);
         }
         m_reachUnits = QRectF(r.topLeft() / scale, r.size() / scale);
     }
@@ -305,28 +307,78 @@ void WizardCharacter::drag(QPoint by)
     repaint(before);
 }
 
+namespace {
+bool samePosture(const Puppet::Posture &a, const Puppet::Posture &b)
+{
+    if (a.visible != b.visible || a.poses.size() != b.poses.size())
+        return false;
+    for (size_t i = 0; i < a.poses.size(); ++i) {
+        const CharacterFile::Pose &p = a.poses[i];
+        const CharacterFile::Pose &q = b.poses[i];
+        if (p.move.x() != q.move.x() || p.move.y() != q.move.y() || p.rotate != q.rotate ||
+            p.scale.x() != q.scale.x() || p.scale.y() != q.scale.y())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+Puppet::Posture WizardCharacter::outlinePosture() const
+{
+    // His eyes and mouths lie inside his face: a blink, a glance or a word changes no outline.
+    // Not so for one that carries a part of another kind.
+    QList<int> face(std::begin(m_file->mouths), std::end(m_file->mouths));
+    face << m_file->blinkShow << m_file->blinkHide;
+    for (qsizetype i = 0; i < m_file->parts.size(); ++i)
+        if (!face.contains(int(i)))
+            face.removeAll(m_file->parts[i].parent);
+    Puppet::Posture p = posture();
+    for (int part : std::as_const(face)) {
+        if (part < 0 || size_t(part) >= p.poses.size())
+            continue;
+        p.poses[size_t(part)] = {};
+        p.visible[size_t(part)] = false;
+    }
+    return p;
+}
+
 void WizardCharacter::updateGrip()
 {
     if (!m_grip)
         return;
-    QRegion figure;
-    if (m_visible && m_stage) {
-        // His pixels as drawn now: the pose's bounds, painted, kept where opaque.
-        const QRect box = m_puppet.bounds(posture()).translated(m_place).toAlignedRect();
-        const qreal dpr = m_stage->devicePixelRatioF();
-        QImage img(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        img.setDevicePixelRatio(dpr);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            m_puppet.paint(p, m_place - box.topLeft(), posture());
+    const bool shown = m_visible && m_stage;
+    const qreal dpr = shown ? m_stage->devicePixelRatioF() : 1;
+    Puppet::Posture outline = shown ? outlinePosture() : Puppet::Posture{};
+    // Worked out again only when his outline may have moved: at rest most fidgets are blinks
+    // and glances.
+    if (!m_gripFresh || shown != m_gripShown || m_place.x() != m_gripPlace.x() ||
+        m_place.y() != m_gripPlace.y() || m_puppet.scale() != m_gripScale || dpr != m_gripDpr ||
+        !samePosture(outline, m_gripOutline)) {
+        QRegion figure;
+        if (shown) {
+            // His pixels as drawn now: the pose's bounds, painted, kept where opaque.
+            const QRect box = m_puppet.bounds(posture()).translated(m_place).toAlignedRect();
+            QImage img(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::transparent);
+            {
+                QPainter p(&img);
+                m_puppet.paint(p, m_place - box.topLeft(), posture());
+            }
+            QRegion pixels(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)));
+            if (!qFuzzyCompare(dpr, 1))
+                pixels = QTransform::fromScale(1 / dpr, 1 / dpr).map(pixels);
+            figure = pixels.translated(box.topLeft());
         }
-        QRegion pixels(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)));
-        if (!qFuzzyCompare(dpr, 1))
-            pixels = QTransform::fromScale(1 / dpr, 1 / dpr).map(pixels);
-        figure = pixels.translated(box.topLeft());
+        m_gripFigure = figure;
+        m_gripFresh = true;
+        m_gripShown = shown;
+        m_gripPlace = m_place;
+        m_gripScale = m_puppet.scale();
+        m_gripDpr = dpr;
+        m_gripOutline = std::move(outline);
     }
-    m_grip->setAreas(figure, m_balloon.geometry());
+    m_grip->setAreas(m_gripFigure, m_balloon.geometry());
 }
 
 void WizardCharacter::setHeight(int pixels)

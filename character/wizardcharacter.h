@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 
 #include <deque>
@@ -157,6 +158,8 @@ private:
     void placeBalloon(const QString &text);
     void placeAgain();
     void updateGrip();
+    // posture() without the parts inside his face, which change no outline.
+    Puppet::Posture outlinePosture() const;
     void drag(QPoint by);
     QRect dirty() const;
     void repaint(const QRect &before);
@@ -195,6 +198,14 @@ private:
     bool m_dragged = false;         // dropped by a drag since that MoveTo
     mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
+    // The grip's figure and what it was worked out from.
+    QRegion m_gripFigure;
+    Puppet::Posture m_gripOutline;
+    QPointF m_gripPlace;
+    qreal m_gripScale = 0;
+    qreal m_gripDpr = 0;
+    bool m_gripShown = false;
+    bool m_gripFresh = false;
     Puppet::Posture m_drawn; // his posture as the stage draws it
     int m_mouth = -1;        // the speaking mouth shown, or -1 for the pose's own
     bool m_unseen = false;   // the words being said are not in the balloon

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <bit>
+
 using character::AnimationPlayer;
 using character::CharacterFile;
 using character::Puppet;
@@ -20,6 +22,8 @@ private slots:
     void playsEachFrameForItsTime();
     void loopsUntilStoppedThenLeavesByItsExit();
     void framesStartFromThePoseOnScreen();
+    void boundsAlongARunAreTheSameToTheLastBit_data();
+    void boundsAlongARunAreTheSameToTheLastBit();
 
 private:
     std::shared_ptr<CharacterFile> m_file;
@@ -160,6 +164,43 @@ void TestAnimationPlayer::framesStartFromThePoseOnScreen()
     player.advance(100);
     QVERIFY(!player.running());
     QCOMPARE(player.posture().poses[armL].rotate, 0.0);
+}
+
+void TestAnimationPlayer::boundsAlongARunAreTheSameToTheLastBit_data()
+{
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("stepMs");
+    QTest::newRow("drawn size, display rate") << m_file->size.height() << 16.0;
+    QTest::newRow("small, odd steps") << 97.0 << 7.3;
+    QTest::newRow("large, long steps") << 613.0 << 41.0;
+}
+
+void TestAnimationPlayer::boundsAlongARunAreTheSameToTheLastBit()
+{
+    QFETCH(qreal, height);
+    QFETCH(qreal, stepMs);
+    Puppet puppet(m_file);
+    puppet.setHeight(height, 1);
+    const auto bits = [](const QRectF &r) {
+        return QList<quint64>{std::bit_cast<quint64>(r.x()), std::bit_cast<quint64>(r.y()),
+                              std::bit_cast<quint64>(r.width()),
+                              std::bit_cast<quint64>(r.height())};
+    };
+    // One memo through every animation, each started from where the last one ended, and
+    // through rest between them: placement depends on these rectangles' exact edges.
+    Puppet::BoundsMemo memo;
+    AnimationPlayer player(puppet);
+    int samples = 0;
+    for (int a = 0; a < int(m_file->animations.size()); ++a) {
+        QCOMPARE(bits(puppet.bounds(puppet.rest(), memo)), bits(puppet.bounds(puppet.rest())));
+        player.start(a, player.posture());
+        do {
+            const Puppet::Posture &now = player.posture();
+            QCOMPARE(bits(puppet.bounds(now, memo)), bits(puppet.bounds(now)));
+            ++samples;
+        } while (player.advance(stepMs) && samples < 100000);
+    }
+    QVERIFY(samples > m_file->animations.size());
 }
 
 QTEST_MAIN(TestAnimationPlayer)

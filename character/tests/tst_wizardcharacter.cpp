@@ -7,6 +7,7 @@
 #include "character/wizardagent.h"
 #include "tests/support/fakevoice.h"
 
+#include <QBitmap>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -179,6 +180,9 @@ private slots:
     void destroyedWhileSpeaking();
     void restingRunsOnlyTheIdleSingleShot();
     void stageStaysOnTopAndLetsClicksThroughBesideHim();
+    void hisFaceChangesNoOutline_data();
+    void hisFaceChangesNoOutline();
+    void gripFollowsHisPixels();
     void collectionByName();
     void tenThousandRequests();
 
@@ -859,6 +863,101 @@ void TestWizardCharacter::stageStaysOnTopAndLetsClicksThroughBesideHim()
     QVERIFY(!c.grip()->figure().contains(bare));
     QTest::mouseClick(m_window->window()->windowHandle(), Qt::LeftButton, {}, bare);
     QCOMPARE(clicked.count(), 1);
+}
+
+void TestWizardCharacter::hisFaceChangesNoOutline_data()
+{
+    QTest::addColumn<qreal>("height");
+    QTest::newRow("drawn size") << 0.0;
+    QTest::newRow("small") << 120.0;
+}
+
+// The grip works his pixels out again only when his outline may have moved: his eyes, blinks
+// and mouths, shown, hidden or moved, must leave it as it is in every frame of every animation.
+void TestWizardCharacter::hisFaceChangesNoOutline()
+{
+    QFETCH(qreal, height);
+    auto file = std::make_shared<CharacterFile>(CharacterFile::read(QStringLiteral("merlin")));
+    character::Puppet puppet(file);
+    puppet.setHeight(height > 0 ? height : file->size.height(), 1);
+    const QRect box = puppet.reach().toAlignedRect();
+    const auto outline = [&](const character::Puppet::Posture &posture) {
+        QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            puppet.paint(p, QPointF(-box.topLeft()), posture);
+        }
+        return img.createAlphaMask(Qt::ThresholdAlphaDither);
+    };
+    QList<int> face(std::begin(file->mouths), std::end(file->mouths));
+    face << file->blinkShow << file->blinkHide;
+    for (int a = 0; a < int(file->animations.size()); ++a) {
+        for (int f = 0; f < int(file->animations[a].frames.size()); ++f) {
+            const character::Puppet::Posture base = puppet.keyPose(a, f);
+            const QImage expected = outline(base);
+            QList<std::pair<QString, character::Puppet::Posture>> variants;
+            auto blink = base;
+            for (int part : file->blinkHide)
+                blink.visible[part] = false;
+            for (int part : file->blinkShow)
+                blink.visible[part] = true;
+            variants.append({QStringLiteral("blink"), blink});
+            for (int m = 0; m < CharacterFile::MouthCount; ++m) {
+                auto mouth = base;
+                for (int part : file->mouths)
+                    mouth.visible[part] = false;
+                mouth.visible[file->mouths[m]] = true;
+                variants.append({QStringLiteral("mouth %1").arg(m), mouth});
+            }
+            auto still = base;
+            for (int part : face)
+                still.poses[part] = {};
+            variants.append({QStringLiteral("face at rest"), still});
+            for (const auto &[name, posture] : variants)
+                QVERIFY2(outline(posture) == expected, qPrintable(QStringLiteral("%1 frame %2: %3")
+                                                                      .arg(file->animations[a].name)
+                                                                      .arg(f)
+                                                                      .arg(name)));
+        }
+    }
+}
+
+// While he holds a pose, the grip takes his pixels as drawn, not those of the pose he left.
+void TestWizardCharacter::gripFollowsHisPixels()
+{
+    // At his own pace: the arms stay raised for 700 ms while only his eyes move.
+    auto *agent = new WizardAgent(
+        m_window,
+        [this](QObject *parent) { return std::make_unique<FakeVoice>(m_voices, false, parent); },
+        1);
+    agent->Characters().Load(QStringLiteral("Merlin"), merlinPath);
+    WizardCharacter &c = *agent->find(QStringLiteral("Merlin"));
+    c.Show();
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 5000);
+    const auto pixels = [&c] {
+        auto file = std::make_shared<CharacterFile>(c.file());
+        character::Puppet puppet(file);
+        puppet.setHeight(c.Height(), 1);
+        const QRect box = puppet.bounds(c.posture()).translated(c.place()).toAlignedRect();
+        QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            puppet.paint(p, c.place() - box.topLeft(), c.posture());
+        }
+        return QRegion(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)))
+            .translated(box.topLeft());
+    };
+    QTRY_VERIFY(c.grip() && c.grip()->figure() == pixels());
+    const QRegion atRest = c.grip()->figure();
+    c.Play(QStringLiteral("Idle3_2"));
+    QTRY_VERIFY(c.isAnimating());
+    QTest::qWait(250); // past the raising of the arms
+    QTRY_VERIFY_WITH_TIMEOUT(c.isAnimating() && c.grip()->figure() == pixels(), 500);
+    QVERIFY(c.grip()->figure() != atRest);
+    // And back at rest.
+    QTRY_VERIFY_WITH_TIMEOUT(!c.isAnimating() && c.grip()->figure() == atRest, 3000);
 }
 
 void TestWizardCharacter::collectionByName()
