@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/contalesto.h"
 
+#include "character/preparedcharacter.h"
 #include "character/speech/speechengine.h"
 #include "character/speech/voicefactory.h"
 #include "character/wizardagent.h"
@@ -13,7 +14,29 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <thread>
+
+#if CONTALESTO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace app {
+
+namespace {
+
+// Qt reads the system's font configuration when the window first lays out text: a quarter of
+// the start-up's work, in its path. Read on another thread while the application connects to
+// the display, Qt finds it loaded (the library makes the first reading the one everyone uses).
+std::jthread readFontConfiguration()
+{
+#if CONTALESTO_HAVE_FONTCONFIG
+    return std::jthread([] { FcInit(); });
+#else
+    return {};
+#endif
+}
+
+} // namespace
 
 void setUpApplication()
 {
@@ -25,7 +48,11 @@ void setUpApplication()
 
 int runContalesto(int argc, char *argv[], const Hooks &hooks)
 {
+    const std::jthread fonts = readFontConfiguration();
     QApplication application(argc, argv);
+    // The tutor's file is read and his reach worked out on a worker thread while the window is
+    // built.
+    character::PreparedCharacter::prepare(game::Game::CharacterPath);
     setUpApplication();
 
     // Loading espeak reads its whole voice list from disk: the speech thread does it while the

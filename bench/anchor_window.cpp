@@ -52,8 +52,12 @@ int main(int argc, char *argv[])
     std::printf("main_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
     int appArgc = 1;
     QApplication app(appArgc, argv);
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("app_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
     FirstPaint window(t0);
     window.showMaximized();
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("shown_ms %.3f\n", (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000);
     const int status = QApplication::exec();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

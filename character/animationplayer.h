@@ -5,6 +5,9 @@
 
 namespace character {
 
+// How often a character's animation moves on: the display's rate, near enough.
+inline constexpr int frameIntervalMs = 16;
+
 // Runs one animation of a puppet on a clock it is given: each frame moves from
 // the pose on screen when the frame began to the frame's key pose, eased. So a
 // jump (a loop going round, an exit branch, a new animation cutting in) never

@@ -332,6 +332,7 @@ CharacterFile CharacterFile::read(const QString &loadKey)
                QStringLiteral("deve essere il nome di un file .svg accanto al personaggio"));
     const QString drawingPath = QFileInfo(path).dir().filePath(drawingName);
     c.drawing = readLimited(path, drawingPath, QStringLiteral("il disegno «%1»").arg(drawingPath));
+    c.drawingPath = drawingPath;
     const QSvgRenderer svg(c.drawing);
     if (!svg.isValid())
         fail(path, QStringLiteral("il disegno «%1» non è un SVG valido").arg(drawingPath));

@@ -82,7 +82,8 @@ struct CharacterFile
 
     enum Mouth { Closed, Small, Wide, Round, MouthCount };
 
-    QString path; // where it was read from
+    QString path;        // where it was read from
+    QString drawingPath; // where its drawing was read from
     QString name;
     QSizeF size;
     QByteArray drawing; // the SVG, already checked

@@ -23,10 +23,15 @@ Request WizardAgent::Load(const QString &name, const QString &path)
 {
     if (find(name))
         throw CharacterError(QStringLiteral("Il personaggio «%1» è già caricato.").arg(name));
-    auto file = std::make_shared<CharacterFile>(CharacterFile::read(path));
-    file->name = name; // the collection knows it by the name it was loaded under
+    PreparedCharacter prepared = PreparedCharacter::take(path);
+    if (prepared.file->name != name) {
+        // The collection knows him by the name he was loaded under.
+        auto renamed = std::make_shared<CharacterFile>(*prepared.file);
+        renamed->name = name;
+        prepared.file = std::move(renamed);
+    }
     m_characters.push_back(
-        std::make_unique<WizardCharacter>(file, m_window, m_voices, m_timeScale, nullptr));
+        std::make_unique<WizardCharacter>(prepared, m_window, m_voices, m_timeScale, nullptr));
     return Request{++m_loads};
 }
 

@@ -22,7 +22,6 @@ Q_LOGGING_CATEGORY(lcWizard, "contalesto.character")
 namespace character {
 
 namespace {
-constexpr int frameIntervalMs = 16; // the display's rate, near enough
 constexpr int gripMs = 50;
 constexpr int settleMs = 160;
 constexpr int lingerMs = 800; // the balloon stays after the voice ends
@@ -31,10 +30,10 @@ constexpr int fidgetMinMs = 3500;
 constexpr int fidgetMaxMs = 7500;
 } // namespace
 
-WizardCharacter::WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
+WizardCharacter::WizardCharacter(const PreparedCharacter &prepared, QWidget *window,
                                  const VoiceFactory &voices, qreal timeScale, QObject *parent)
-    : Character(parent), m_file(std::move(file)), m_puppet(m_file), m_player(m_puppet),
-      m_balloon(*m_file), m_timeScale(timeScale > 0 ? timeScale : 1),
+    : Character(parent), m_file(prepared.file), m_reachUnits(prepared.reachUnits), m_puppet(m_file),
+      m_player(m_puppet), m_balloon(*m_file), m_timeScale(timeScale > 0 ? timeScale : 1),
       m_height(int(m_file->size.height()))
 {
     if (window) {
@@ -184,22 +183,6 @@ bool WizardCharacter::eventFilter(QObject *watched, QEvent *event)
 
 QRectF WizardCharacter::reach() const
 {
-    if (m_reachUnits.isNull()) {
-        // Every pose of every animation he may play where he stands, sampled
-        // at the display's rate: the flights' take-off and landing count too.
-        AnimationPlayer probe(m_puppet);
-        const qreal scale = m_puppet.scale();
-        // Most parts keep still from one sample to the next: the memo keeps their work.
-        Puppet::BoundsMemo memo;
-        QRectF r = m_puppet.bounds(m_puppet.rest(), memo);
-        for (int a = 0; a < int(m_file->animations.size()); ++a) {
-            probe.start(a, m_puppet.keyPose(a, 0));
-            r |= m_puppet.bounds(probe.posture(), memo);
-            for (int step = 0; step < 2000 && probe.advance(frameIntervalMs); ++step)
-                r |= m_puppet.bounds(probe.posture(), memo);
-        }
-        m_reachUnits = QRectF(r.topLeft() / scale, r.size() / scale);
-    }
     const qreal scale = m_puppet.scale();
     return QRectF(m_reachUnits.topLeft() * scale, m_reachUnits.size() * scale);
 }
@@ -288,8 +271,9 @@ void WizardCharacter::placeAgain()
     }
     if (m_balloon.isVisible())
         placeBalloon(m_balloon.text());
+    // The mouse follows with the grip's next update: at start-up that is after the window is
+    // on screen rather than before.
     repaint(before);
-    updateGrip();
 }
 
 void WizardCharacter::drag(QPoint by)

@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "character/flight.h"
 #include "character/grip.h"
+#include "character/preparedcharacter.h"
 #include "character/puppet.h"
 #include "character/stage.h"
 
@@ -70,8 +71,8 @@ public:
 
     // timeScale below 1 runs every animation, flight and pause faster (tests).
     // Without a voice factory he speaks silently at a reading pace.
-    WizardCharacter(std::shared_ptr<const CharacterFile> file, QWidget *window,
-                    const VoiceFactory &voices, qreal timeScale, QObject *parent);
+    WizardCharacter(const PreparedCharacter &prepared, QWidget *window, const VoiceFactory &voices,
+                    qreal timeScale, QObject *parent);
     ~WizardCharacter() override;
 
     Request Show() override;
@@ -168,6 +169,7 @@ private:
     QWidget *window() const;
 
     std::shared_ptr<const CharacterFile> m_file;
+    QRectF m_reachUnits; // reach() in drawing units
     Puppet m_puppet;
     AnimationPlayer m_player;
     Balloon m_balloon;
@@ -196,7 +198,6 @@ private:
     bool m_placed = false;          // sent somewhere by a MoveTo yet
     std::optional<QPoint> m_target; // the last MoveTo's point, in screen pixels
     bool m_dragged = false;         // dropped by a drag since that MoveTo
-    mutable QRectF m_reachUnits;    // reach() in drawing units, worked out once
     Flight m_flight;
     // The grip's figure and what it was worked out from.
     QRegion m_gripFigure;

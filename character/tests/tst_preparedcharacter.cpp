@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "character/agent.h"
+#include "character/preparedcharacter.h"
+#include "character/puppet.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using character::CharacterError;
+using character::PreparedCharacter;
+
+class TestPreparedCharacter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void preparedIsWhatAReadingGives();
+    void takenAgainWhileUnchanged();
+    void changedFileIsReadAgain_data();
+    void changedFileIsReadAgain();
+    void faultIsToldAndNotKept();
+    void missingFileIsTold();
+
+private:
+    QString copyOfMerlin(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+} // namespace
+
+void TestPreparedCharacter::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// The shipped Merlin in a folder of the test's own, under another file name each time, so
+// every test starts from a path the process has never read.
+QString TestPreparedCharacter::copyOfMerlin(const QString &name)
+{
+    writeFile(m_dir->filePath(QStringLiteral("merlin.svg")),
+              contents(QStringLiteral(":/characters/merlin.svg")));
+    const QString path = m_dir->filePath(name + QStringLiteral(".json"));
+    writeFile(path, contents(QStringLiteral(":/characters/merlin.json")));
+    return path;
+}
+
+void TestPreparedCharacter::preparedIsWhatAReadingGives()
+{
+    const QString path = copyOfMerlin(QStringLiteral("prepared"));
+    PreparedCharacter::prepare(path);
+    const PreparedCharacter prepared = PreparedCharacter::take(path);
+    const PreparedCharacter read = PreparedCharacter::read(path);
+    QCOMPARE(prepared.file->name, read.file->name);
+    QCOMPARE(prepared.file->animations.size(), read.file->animations.size());
+    QCOMPARE(prepared.file->drawing, read.file->drawing);
+    QCOMPARE(prepared.reachUnits, read.reachUnits);
+
+    // The reach holds the figure at rest and is wider than it: arms and wand reach out.
+    const character::Puppet puppet(read.file);
+    const QRectF rest = puppet.bounds(puppet.rest());
+    // (Rectangles united in another order may differ in the last bits.)
+    QVERIFY(read.reachUnits.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(rest));
+    QVERIFY(read.reachUnits.width() > rest.width());
+}
+
+void TestPreparedCharacter::takenAgainWhileUnchanged()
+{
+    const QString path = copyOfMerlin(QStringLiteral("again"));
+    const PreparedCharacter first = PreparedCharacter::take(path);
+    const PreparedCharacter second = PreparedCharacter::take(path);
+    QCOMPARE(second.file.get(), first.file.get()); // the same reading, not a second one
+}
+
+void TestPreparedCharacter::changedFileIsReadAgain_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("character file, taken before") << QStringLiteral("json") << false;
+    QTest::newRow("character file, prepared before") << QStringLiteral("json") << true;
+    QTest::newRow("drawing, taken before") << QStringLiteral("svg") << false;
+}
+
+void TestPreparedCharacter::changedFileIsReadAgain()
+{
+    QFETCH(QString, changed);
+    QFETCH(bool, prepared);
+    const QString path = copyOfMerlin(QStringLiteral("changed-") + QTest::currentDataTag());
+    if (prepared)
+        PreparedCharacter::prepare(path);
+    const PreparedCharacter before = PreparedCharacter::take(path);
+
+    // A file system's times may be coarse: the change must show in the size too, or later.
+    QThread::msleep(20);
+    if (changed == QStringLiteral("json")) {
+        QByteArray json = contents(path);
+        json.replace("\"Merlin\"", "\"Merlino\"");
+        writeFile(path, json);
+    } else {
+        const QString svg = m_dir->filePath(QStringLiteral("merlin.svg"));
+        writeFile(svg, contents(svg) + "\n<!-- ritoccato -->\n");
+    }
+
+    const PreparedCharacter after = PreparedCharacter::take(path);
+    QVERIFY(after.file.get() != before.file.get());
+    if (changed == QStringLiteral("json"))
+        QCOMPARE(after.file->name, QStringLiteral("Merlino"));
+    else
+        QVERIFY(after.file->drawing.endsWith("<!-- ritoccato -->\n"));
+}
+
+void TestPreparedCharacter::faultIsToldAndNotKept()
+{
+    const QString path = copyOfMerlin(QStringLiteral("broken"));
+    const QByteArray good = contents(path);
+    writeFile(path, "{ \"format\": ");
+    PreparedCharacter::prepare(path); // the worker's failure reaches take()
+    try {
+        PreparedCharacter::take(path);
+        QFAIL("a broken file was taken");
+    } catch (const CharacterError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("il JSON non è valido")),
+                 qPrintable(e.message()));
+    }
+    writeFile(path, good);
+    QCOMPARE(PreparedCharacter::take(path).file->name, QStringLiteral("Merlin"));
+}
+
+void TestPreparedCharacter::missingFileIsTold()
+{
+    const QString path = m_dir->filePath(QStringLiteral("nobody.json"));
+    PreparedCharacter::prepare(path);
+    try {
+        PreparedCharacter::take(path);
+        QFAIL("a missing file was taken");
+    } catch (const CharacterError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("il file non esiste")),
+                 qPrintable(e.message()));
+    }
+}
+
+QTEST_MAIN(TestPreparedCharacter)
+#include "tst_preparedcharacter.moc"
