@@ -2,8 +2,7 @@
 #include "app/contalesto.h"
 
 #include "character/preparedcharacter.h"
-#include "character/speech/speechengine.h"
-#include "character/speech/voicefactory.h"
+#include "character/speech/modulevoice.h"
 #include "character/wizardagent.h"
 #include "game/clock.h"
 #include "game/dialogs.h"
@@ -13,8 +12,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #if CONTALESTO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -36,6 +38,40 @@ std::jthread readFontConfiguration()
 #endif
 }
 
+// Runs work once, a moment after the window's first paint, when the first exercise is on
+// screen and the tutor has only begun to come on, or a second after the start when the window
+// has not been painted by then (started minimised, say).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> work)
+        : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(300, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (m_work)
+            std::exchange(m_work, {})();
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 void setUpApplication()
@@ -55,12 +91,6 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     character::PreparedCharacter::prepare(game::Game::CharacterPath);
     setUpApplication();
 
-    // Loading espeak reads its whole voice list from disk: the speech thread does it while the
-    // window is built, instead of the window waiting for it. The engine lasts as long as the
-    // program.
-    const std::shared_ptr<character::SpeechEngine> speech = character::SpeechEngine::shared();
-    speech->prepare();
-
     game::QtDialogs dialogs;
     game::SystemClock clock;
     game::ClockSeededDraw draw;
@@ -73,7 +103,7 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
                                character::WizardCharacter::VoiceFactory voices;
                                if (!tutor.silent)
                                    voices = [](QObject *parent) {
-                                       return character::makeVoice(parent);
+                                       return std::make_unique<character::ModuleVoice>(parent);
                                    };
                                return new character::WizardAgent(window, voices, tutor.timeScale);
                            },
@@ -84,6 +114,10 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
                            &settings});
     if (!contalesto.start())
         return status;
+    // The voice's libraries load on a worker thread once the window is on screen: the tutor's
+    // first words come more than a second later (a voice asked to speak sooner loads them then).
+    new AfterFirstPaint(contalesto.window(),
+                        [] { character::VoiceModuleLoader::program().start(); });
     if (hooks.started)
         hooks.started(contalesto);
     return QApplication::exec();

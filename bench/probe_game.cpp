@@ -158,13 +158,26 @@ app::Hooks::Tutor nextTutor;
 
 } // namespace
 
+// libpulse's own function of that name. The voice module loads libpulse privately, so it is not
+// the next definition after the executable's.
+static void *realPulse(const char *name)
+{
+    void *pulse = dlopen("libpulse.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void *real = pulse ? dlsym(pulse, name) : nullptr;
+    if (!real) {
+        std::fprintf(stderr, "probe_game: no %s in the loaded libpulse\n", name);
+        std::abort();
+    }
+    return real;
+}
+
 // Qt Multimedia hands every buffer of sound to PulseAudio here; the probe's definition sits in
 // front of libpulse's (the executable exports it) and only notes the time.
 extern "C" int pa_stream_write(void *stream, const void *data, size_t bytes, void (*freeCb)(void *),
                                std::int64_t offset, int seek)
 {
     using Write = int (*)(void *, const void *, size_t, void (*)(void *), std::int64_t, int);
-    static const auto real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pa_stream_write"));
+    static const auto real = reinterpret_cast<Write>(realPulse("pa_stream_write"));
     if (speakStartedNs.load() != 0 && firstWriteNs.load() == 0)
         firstWriteNs.store(monotonicNs());
     return real(stream, data, bytes, freeCb, offset, seek);
@@ -176,7 +189,7 @@ std::atomic<std::int64_t> longestPulseWaitNs{0};
 extern "C" void pa_threaded_mainloop_wait(void *mainloop)
 {
     using Wait = void (*)(void *);
-    static const auto real = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "pa_threaded_mainloop_wait"));
+    static const auto real = reinterpret_cast<Wait>(realPulse("pa_threaded_mainloop_wait"));
     const std::int64_t start = monotonicNs();
     real(mainloop);
     if (QCoreApplication::instance() &&

@@ -117,7 +117,8 @@ PreparedCharacter PreparedCharacter::read(const QString &loadKey)
     PreparedCharacter p;
     auto file = std::make_shared<CharacterFile>(CharacterFile::read(loadKey));
     p.stamp = stampOf(file->path, file->drawingPath);
-    const Puppet puppet(file); // at scale 1: drawing units
+    p.parts = Puppet::drawParts(*file, 1);
+    const Puppet puppet(file, p.parts); // at scale 1: drawing units
     p.reachUnits = reachOf(puppet);
     p.file = std::move(file);
     return p;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "character/characterfile.h"
+#include "character/puppet.h"
 
 #include <QDateTime>
 #include <QRectF>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace character {
-
-class Puppet;
 
 // A character file read and checked, with what every window's character works out from it
 // alike: the room his animations take. Reading and working it out cost the start-up several
@@ -23,6 +22,9 @@ struct PreparedCharacter
     // Where every pose of every animation may draw, relative to the drawing's top-left, in
     // drawing units.
     QRectF reachUnits;
+    // The drawing's parts, drawn at his own size on a display of ordinary density: what the
+    // game shows, so his first paint only copies them.
+    std::shared_ptr<const Puppet::Parts> parts;
 
     // The JSON file and its drawing as they were when read: a changed file is read again.
     struct Stamp

@@ -14,15 +14,57 @@ namespace {
 constexpr qreal margin = 3;
 } // namespace
 
-Puppet::Puppet(std::shared_ptr<const CharacterFile> file)
-    : m_file(std::move(file)), m_svg(std::make_unique<QSvgRenderer>(m_file->drawing))
+namespace {
+// One part, drawn at s device pixels a drawing unit, with the margin around it.
+QImage drawPart(QSvgRenderer &svg, const QString &id, const QRectF &bounds, qreal s)
 {
-    for (const CharacterFile::Part &p : m_file->parts)
-        m_bounds.push_back(m_svg->boundsOnElement(p.id));
+    const QRectF b = bounds.adjusted(-margin, -margin, margin, margin);
+    QImage image(QSize(int(std::ceil(b.width() * s)), int(std::ceil(b.height() * s))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, id, QRectF(margin * s, margin * s, bounds.width() * s, bounds.height() * s));
+    return image;
+}
+
+std::vector<QRectF> partBounds(QSvgRenderer &svg, const CharacterFile &file)
+{
+    std::vector<QRectF> bounds;
+    for (const CharacterFile::Part &p : file.parts)
+        bounds.push_back(svg.boundsOnElement(p.id));
+    return bounds;
+}
+} // namespace
+
+std::shared_ptr<const Puppet::Parts> Puppet::drawParts(const CharacterFile &file,
+                                                       qreal devicePixelsPerUnit)
+{
+    auto parts = std::make_shared<Parts>();
+    QSvgRenderer svg(file.drawing);
+    parts->bounds = partBounds(svg, file);
+    parts->devicePixelsPerUnit = devicePixelsPerUnit;
+    for (qsizetype i = 0; i < file.parts.size(); ++i)
+        parts->pictures.push_back(
+            drawPart(svg, file.parts[i].id, parts->bounds[size_t(i)], devicePixelsPerUnit));
+    return parts;
+}
+
+Puppet::Puppet(std::shared_ptr<const CharacterFile> file, std::shared_ptr<const Parts> parts)
+    : m_file(std::move(file)), m_parts(std::move(parts))
+{
+    m_bounds = m_parts ? m_parts->bounds : partBounds(svg(), *m_file);
     m_cache.resize(m_bounds.size());
 }
 
 Puppet::~Puppet() = default;
+
+QSvgRenderer &Puppet::svg() const
+{
+    if (!m_svg)
+        m_svg = std::make_unique<QSvgRenderer>(m_file->drawing);
+    return *m_svg;
+}
 
 void Puppet::setHeight(qreal height, qreal devicePixelRatio)
 {
@@ -39,17 +81,12 @@ void Puppet::renderParts() const
 {
     m_cacheStale = false;
     const qreal s = m_scale * m_dpr;
+    const bool drawn =
+        m_parts && m_parts->devicePixelsPerUnit == s && m_parts->pictures.size() == m_bounds.size();
     for (size_t i = 0; i < m_bounds.size(); ++i) {
-        const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
-        QPixmap pm(QSize(int(std::ceil(b.width() * s)), int(std::ceil(b.height() * s))));
-        pm.fill(Qt::transparent);
-        {
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            m_svg->render(
-                &p, m_file->parts[i].id,
-                QRectF(margin * s, margin * s, m_bounds[i].width() * s, m_bounds[i].height() * s));
-        }
+        QPixmap pm = QPixmap::fromImage(
+            drawn ? m_parts->pictures[i]
+                  : drawPart(svg(), m_file->parts[qsizetype(i)].id, m_bounds[i], s));
         pm.setDevicePixelRatio(m_dpr);
         m_cache[i] = pm;
     }

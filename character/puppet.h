@@ -3,6 +3,7 @@
 
 #include "character/characterfile.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QTransform>
 
@@ -27,7 +28,22 @@ public:
         std::vector<bool> visible;
     };
 
-    explicit Puppet(std::shared_ptr<const CharacterFile> file);
+    // What a puppet works out from the drawing: each part's bounds, and each part drawn at one
+    // scale. Costly (the SVG parsed and drawn), so it may be done once, on any thread, and
+    // shared by every puppet of the file.
+    struct Parts
+    {
+        std::vector<QRectF> bounds; // in drawing units
+        qreal devicePixelsPerUnit = 0;
+        std::vector<QImage> pictures; // with room around each part for its outline
+    };
+    static std::shared_ptr<const Parts> drawParts(const CharacterFile &file,
+                                                  qreal devicePixelsPerUnit);
+
+    // Without parts, the puppet works its own out: bounds now, pictures when first painted.
+    // With them, it draws from their pictures while its scale is theirs.
+    explicit Puppet(std::shared_ptr<const CharacterFile> file,
+                    std::shared_ptr<const Parts> parts = {});
     ~Puppet();
 
     const CharacterFile &file() const { return *m_file; }
@@ -79,10 +95,12 @@ private:
     // Every part's world(), each parent's worked out once for all its children.
     std::vector<QTransform> worlds(const Posture &posture) const;
     void renderParts() const;
+    QSvgRenderer &svg() const;
 
     std::shared_ptr<const CharacterFile> m_file;
-    std::unique_ptr<QSvgRenderer> m_svg;
-    std::vector<QRectF> m_bounds; // each part's bounds in the drawing
+    std::shared_ptr<const Parts> m_parts;
+    mutable std::unique_ptr<QSvgRenderer> m_svg; // parsed when first needed
+    std::vector<QRectF> m_bounds;                // each part's bounds in the drawing
     mutable std::vector<QPixmap> m_cache;
     mutable bool m_cacheStale = false;
     qreal m_scale = 1;

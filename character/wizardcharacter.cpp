@@ -32,9 +32,9 @@ constexpr int fidgetMaxMs = 7500;
 
 WizardCharacter::WizardCharacter(const PreparedCharacter &prepared, QWidget *window,
                                  const VoiceFactory &voices, qreal timeScale, QObject *parent)
-    : Character(parent), m_file(prepared.file), m_reachUnits(prepared.reachUnits), m_puppet(m_file),
-      m_player(m_puppet), m_balloon(*m_file), m_timeScale(timeScale > 0 ? timeScale : 1),
-      m_height(int(m_file->size.height()))
+    : Character(parent), m_file(prepared.file), m_reachUnits(prepared.reachUnits),
+      m_puppet(m_file, prepared.parts), m_player(m_puppet), m_balloon(*m_file),
+      m_timeScale(timeScale > 0 ? timeScale : 1), m_height(int(m_file->size.height()))
 {
     if (window) {
         m_stage = new Stage(window, [this](QPainter &p) { paint(p); });

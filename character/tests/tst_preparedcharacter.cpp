@@ -4,6 +4,7 @@
 #include "character/puppet.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -23,6 +24,8 @@ private slots:
     void changedFileIsReadAgain();
     void faultIsToldAndNotKept();
     void missingFileIsTold();
+    void preparedPartsPaintTheSame_data();
+    void preparedPartsPaintTheSame();
 
 private:
     QString copyOfMerlin(const QString &name);
@@ -156,6 +159,46 @@ void TestPreparedCharacter::missingFileIsTold()
     } catch (const CharacterError &e) {
         QVERIFY2(e.message().contains(QStringLiteral("il file non esiste")),
                  qPrintable(e.message()));
+    }
+}
+
+void TestPreparedCharacter::preparedPartsPaintTheSame_data()
+{
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::newRow("his own size: the prepared pictures") << 205.0 << 1.0;
+    QTest::newRow("taller: drawn again") << 300.0 << 1.0;
+    QTest::newRow("dense display: drawn again") << 205.0 << 2.0;
+}
+
+// A puppet given the prepared parts paints what one drawing its own paints, pixel for pixel.
+void TestPreparedCharacter::preparedPartsPaintTheSame()
+{
+    QFETCH(qreal, height);
+    QFETCH(qreal, devicePixelRatio);
+    const PreparedCharacter p =
+        PreparedCharacter::read(QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs"));
+    character::Puppet own(p.file);
+    character::Puppet shared(p.file, p.parts);
+    own.setHeight(height, devicePixelRatio);
+    shared.setHeight(height, devicePixelRatio);
+    const int wave = p.file->animation(QStringLiteral("Wave"));
+    QVERIFY(wave >= 0);
+    for (const character::Puppet::Posture &posture :
+         {own.rest(), own.keyPose(wave, 0), own.keyPose(wave, 1)}) {
+        const auto paint = [&](const character::Puppet &puppet) {
+            const QRectF reach = puppet.reach();
+            QImage image((reach.size() * devicePixelRatio).toSize(),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(devicePixelRatio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            puppet.paint(painter, -reach.topLeft(), posture);
+            return image;
+        };
+        const QImage mine = paint(own);
+        QCOMPARE(paint(shared), mine);
+        QVERIFY(mine.pixel(mine.rect().center()) != QColor(Qt::white).rgb()); // he is there
     }
 }
 

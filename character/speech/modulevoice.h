@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "character/speech/voicemodule.h"
+#include "character/voice.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+#include <thread>
+
+namespace character {
+
+class SilentVoice;
+
+// Loads the voice module (voicemodule.h) on a worker thread, once, so that the libraries it
+// brings are mapped and linked off the UI thread.
+class VoiceModuleLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Tries each candidate file in turn.
+    explicit VoiceModuleLoader(QStringList candidates, QObject *parent = nullptr);
+    // Waits for the worker and lets the module's synthesis thread go.
+    ~VoiceModuleLoader() override;
+
+    // The program's loader, until the application ends: the module where it is installed
+    // beside the program, or else next to the program itself (the build tree).
+    static VoiceModuleLoader &program();
+
+    // Starts loading and returns at once; later calls do nothing.
+    void start();
+    bool isDone() const { return m_done; }
+    // The loaded module; null while loading, or when none could be loaded (said once on
+    // standard error).
+    const voicemodule::Module *module() const { return m_module; }
+
+signals:
+    // Once, on this object's thread, when loading has ended, whether or not it found a module.
+    void done();
+
+private:
+    void finish(const voicemodule::Module *module, const QString &why);
+
+    QStringList m_candidates;
+    std::thread m_worker;
+    bool m_started = false;
+    bool m_done = false;
+    const voicemodule::Module *m_module = nullptr;
+};
+
+// The tutor's voice in the program: espeak's from the voice module once it is loaded. Until
+// then the voice keeps the last text it was asked to say and says it then; without a module it
+// reads along silently at a reading pace.
+class ModuleVoice : public Voice, private voicemodule::Listener
+{
+    Q_OBJECT
+
+public:
+    explicit ModuleVoice(QObject *parent = nullptr,
+                         VoiceModuleLoader &loader = VoiceModuleLoader::program());
+    ~ModuleVoice() override;
+
+    void say(const QString &text) override;
+    void stop() override;
+    bool audible() const override;
+
+private:
+    void attach();
+    void onWord(int position, int length) override;
+    void onLevel(float loudness) override;
+    void onFinished() override;
+
+    QPointer<VoiceModuleLoader> m_loader;
+    std::unique_ptr<voicemodule::Speaker> m_speaker;
+    SilentVoice *m_silent = nullptr;
+    std::optional<QString> m_held;
+};
+
+} // namespace character

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// What the program and the voice module know of each other. The module holds espeak, Qt
+// Multimedia and the sound server's libraries, some forty in all, so that the program starts
+// without them and loads them once its window is on screen. Only plain C++ crosses: each side
+// keeps its own Qt classes and meta-objects to itself.
+namespace character::voicemodule {
+
+// Raised whenever what crosses changes; the program takes no module of another version.
+inline constexpr int Version = 1;
+// The one symbol the module exports: `const Module *contalesto_voice_module()`.
+inline constexpr char EntryName[] = "contalesto_voice_module";
+
+// What a voice of the module reports, on the thread that made it.
+class Listener
+{
+public:
+    virtual void onWord(int position, int length) = 0;
+    virtual void onLevel(float loudness) = 0;
+    virtual void onFinished() = 0;
+
+protected:
+    ~Listener() = default;
+};
+
+// A voice of the module: the Voice interface without its signals.
+class Speaker
+{
+public:
+    virtual ~Speaker() = default;
+    virtual void say(const QString &text) = 0;
+    virtual void stop() = 0;
+    virtual bool audible() const = 0;
+};
+
+struct Module
+{
+    int version;
+    // Starts loading espeak on the synthesis thread and returns at once. The UI thread only,
+    // like everything below.
+    void (*prepare)();
+    // A new voice reporting to listener: espeak's through the default audio output, reading
+    // along silently when espeak cannot speak. Delete it before the listener goes.
+    Speaker *(*create)(Listener *listener);
+    // Lets the synthesis thread go once the last voice has; before the application ends.
+    void (*release)();
+};
+
+} // namespace character::voicemodule
