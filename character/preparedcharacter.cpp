@@ -112,15 +112,30 @@ QRectF reachOf(const Puppet &puppet)
     return r;
 }
 
-PreparedCharacter PreparedCharacter::read(const QString &loadKey)
+namespace {
+// Everything but the reach, which comes through `reach`.
+PreparedCharacter readAllButReach(const QString &loadKey, std::shared_future<QRectF> reach)
 {
     PreparedCharacter p;
     auto file = std::make_shared<CharacterFile>(CharacterFile::read(loadKey));
     p.stamp = stampOf(file->path, file->drawingPath);
     p.parts = Puppet::drawParts(*file, 1);
-    const Puppet puppet(file, p.parts); // at scale 1: drawing units
-    p.reachUnits = reachOf(puppet);
     p.file = std::move(file);
+    p.reachUnits = std::move(reach);
+    return p;
+}
+
+QRectF reachUnitsOf(const PreparedCharacter &p)
+{
+    return reachOf(Puppet(p.file, p.parts)); // a new puppet is at scale 1: drawing units
+}
+} // namespace
+
+PreparedCharacter PreparedCharacter::read(const QString &loadKey)
+{
+    std::promise<QRectF> reach;
+    PreparedCharacter p = readAllButReach(loadKey, reach.get_future().share());
+    reach.set_value(reachUnitsOf(p));
     return p;
 }
 
@@ -136,11 +151,18 @@ void PreparedCharacter::prepare(const QString &loadKey)
     std::promise<PreparedCharacter> promise;
     entries().push_back({path, promise.get_future().share()});
     workers().start([path, promise = std::move(promise)]() mutable {
+        // The character is handed over before his reach is worked out: the window needs him
+        // when it is built, his reach only when he is first placed, once it is shown.
+        std::promise<QRectF> reach;
+        PreparedCharacter p;
         try {
-            promise.set_value(read(path));
+            p = readAllButReach(path, reach.get_future().share());
         } catch (...) {
             promise.set_exception(std::current_exception());
+            return;
         }
+        promise.set_value(p);
+        reach.set_value(reachUnitsOf(p));
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace character {
@@ -20,8 +21,8 @@ struct PreparedCharacter
 {
     std::shared_ptr<const CharacterFile> file;
     // Where every pose of every animation may draw, relative to the drawing's top-left, in
-    // drawing units.
-    QRectF reachUnits;
+    // drawing units; prepare() may hand the character over while it is still being worked out.
+    std::shared_future<QRectF> reachUnits;
     // The drawing's parts, drawn at his own size on a display of ordinary density: what the
     // game shows, so his first paint only copies them.
     std::shared_ptr<const Puppet::Parts> parts;

@@ -183,8 +183,9 @@ bool WizardCharacter::eventFilter(QObject *watched, QEvent *event)
 
 QRectF WizardCharacter::reach() const
 {
+    const QRectF &units = m_reachUnits.get(); // at once, but at start-up
     const qreal scale = m_puppet.scale();
-    return QRectF(m_reachUnits.topLeft() * scale, m_reachUnits.size() * scale);
+    return QRectF(units.topLeft() * scale, units.size() * scale);
 }
 
 QRect WizardCharacter::clientArea() const

@@ -169,7 +169,7 @@ private:
     QWidget *window() const;
 
     std::shared_ptr<const CharacterFile> m_file;
-    QRectF m_reachUnits; // reach() in drawing units
+    std::shared_future<QRectF> m_reachUnits; // reach() in drawing units
     Puppet m_puppet;
     AnimationPlayer m_player;
     Balloon m_balloon;

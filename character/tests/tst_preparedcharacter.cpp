@@ -77,14 +77,14 @@ void TestPreparedCharacter::preparedIsWhatAReadingGives()
     QCOMPARE(prepared.file->name, read.file->name);
     QCOMPARE(prepared.file->animations.size(), read.file->animations.size());
     QCOMPARE(prepared.file->drawing, read.file->drawing);
-    QCOMPARE(prepared.reachUnits, read.reachUnits);
+    QCOMPARE(prepared.reachUnits.get(), read.reachUnits.get());
 
     // The reach holds the figure at rest and is wider than it: arms and wand reach out.
     const character::Puppet puppet(read.file);
     const QRectF rest = puppet.bounds(puppet.rest());
     // (Rectangles united in another order may differ in the last bits.)
-    QVERIFY(read.reachUnits.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(rest));
-    QVERIFY(read.reachUnits.width() > rest.width());
+    QVERIFY(read.reachUnits.get().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(rest));
+    QVERIFY(read.reachUnits.get().width() > rest.width());
 }
 
 void TestPreparedCharacter::takenAgainWhileUnchanged()
