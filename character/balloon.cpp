@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace character {
 
 namespace {
@@ -85,6 +87,12 @@ void Balloon::place(const QRectF &body, QPointF tip)
     m_tip = tip;
 }
 
+void Balloon::hide()
+{
+    m_visible = false;
+    m_shape = QPixmap(); // nothing kept of it while he says nothing
+}
+
 void Balloon::mark(int position, int length)
 {
     if (position < 0 || length <= 0 || position + length > m_text.size())
@@ -107,10 +115,8 @@ QRect Balloon::geometry() const
     return r.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-void Balloon::paint(QPainter &p) const
+void Balloon::paintShape(QPainter &p) const
 {
-    if (!m_visible)
-        return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = m_body.adjusted(1.5, 1.5, -1.5, -1.5);
@@ -150,7 +156,40 @@ void Balloon::paint(QPainter &p) const
     p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(m_background);
     p.drawPath(path);
+    p.restore();
+}
 
+void Balloon::paint(QPainter &p) const
+{
+    if (!m_visible)
+        return;
+    // The shape is drawn once where it stands and copied from then on, pixel for pixel: only
+    // where the copy lands on whole device pixels, as on every screen at a whole scale.
+    const QRect area = geometry();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1;
+    const QPointF at = p.transform().map(QPointF(area.topLeft())) * dpr;
+    const bool whole = p.transform().type() <= QTransform::TxTranslate &&
+                       at.x() == std::round(at.x()) && at.y() == std::round(at.y()) &&
+                       dpr == std::round(dpr);
+    if (!whole) {
+        paintShape(p);
+    } else {
+        if (m_shape.isNull() || m_shapeBody != m_body || m_shapeTip != m_tip ||
+            m_shape.devicePixelRatio() != dpr) {
+            m_shape = QPixmap(area.size() * dpr);
+            m_shape.setDevicePixelRatio(dpr);
+            m_shape.fill(Qt::transparent);
+            QPainter q(&m_shape);
+            q.translate(-area.topLeft());
+            paintShape(q);
+            m_shapeBody = m_body;
+            m_shapeTip = m_tip;
+        }
+        p.drawPixmap(area.topLeft(), m_shape);
+    }
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
     QTextLayout layout;
     const QRectF textArea = m_body.adjusted(padding, padding, -padding, -padding);
     const qreal height =

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
@@ -31,7 +32,7 @@ public:
     // The same text somewhere else.
     void place(const QRectF &body, QPointF tip);
     void mark(int position, int length);
-    void hide() { m_visible = false; }
+    void hide();
 
     bool isVisible() const { return m_visible; }
     QString text() const { return m_text; }
@@ -44,6 +45,9 @@ public:
     void paint(QPainter &painter) const;
 
 private:
+    // The body and its tail, drawn: outline and background.
+    void paintShape(QPainter &p) const;
+
     QColor m_background;
     QColor m_textColour;
     QFont m_font;
@@ -54,6 +58,11 @@ private:
     QRectF m_body;
     QPointF m_tip;
     bool m_visible = false;
+    // paintShape() as last drawn, for m_body and m_tip at that device pixel ratio: his mouth
+    // moves under the balloon's corner many times a word, and each time the balloon is drawn.
+    mutable QPixmap m_shape;
+    mutable QRectF m_shapeBody;
+    mutable QPointF m_shapeTip;
 };
 
 } // namespace character

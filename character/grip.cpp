@@ -7,6 +7,24 @@
 
 namespace character {
 
+namespace {
+// Whether a control that takes the mouse lies above w. The stage above it takes none: raising
+// the grip over it would make the stage rise again, and each rise repaints the whole window.
+bool mouseTakerAbove(const QWidget *w)
+{
+    const QWidget *window = w->parentWidget();
+    if (!window)
+        return false;
+    const QObjectList &stack = window->children();
+    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i) {
+        if (stack[i]->isWidgetType() && !static_cast<const QWidget *>(stack[i])->testAttribute(
+                                            Qt::WA_TransparentForMouseEvents))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 Grip::Grip(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("characterGrip"));
@@ -37,7 +55,8 @@ void Grip::setAreas(const QRegion &figure, const QRect &balloon)
     const QRect box = all.boundingRect();
     setGeometry(box);
     setMask(all.translated(-box.topLeft()));
-    raise();
+    if (mouseTakerAbove(this))
+        raise();
     show();
 }
 
@@ -50,6 +69,7 @@ bool Grip::eventFilter(QObject *watched, QEvent *event)
 {
     // A control added later would stack above us.
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded &&
+        static_cast<QChildEvent *>(event)->child()->isWidgetType() &&
         static_cast<QChildEvent *>(event)->child() != this)
         raise();
     return QWidget::eventFilter(watched, event);

@@ -7,6 +7,22 @@
 
 namespace character {
 
+namespace {
+// Whether a control of the window lies above w. Objects that are not widgets (timers, actions,
+// layouts) are among the window's children too, but nothing of them is drawn.
+bool widgetAbove(const QWidget *w)
+{
+    const QWidget *window = w->parentWidget();
+    if (!window)
+        return false;
+    const QObjectList &stack = window->children();
+    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i)
+        if (stack[i]->isWidgetType())
+            return true;
+    return false;
+}
+} // namespace
+
 Stage::Stage(QWidget *window, Painter painter) : QWidget(window), m_painter(std::move(painter))
 {
     setObjectName(QStringLiteral("characterStage"));
@@ -23,7 +39,9 @@ void Stage::cover()
 {
     if (QWidget *w = parentWidget())
         setGeometry(w->rect());
-    raise();
+    // Raising repaints the whole window: only when a control would be drawn over him.
+    if (widgetAbove(this))
+        raise();
 }
 
 bool Stage::eventFilter(QObject *watched, QEvent *event)
@@ -32,8 +50,7 @@ bool Stage::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
         // A control added later would stack above us.
-        else if (event->type() == QEvent::ChildAdded &&
-                 static_cast<QChildEvent *>(event)->child() != this)
+        else if (event->type() == QEvent::ChildAdded && widgetAbove(this))
             raise();
     }
     return QWidget::eventFilter(watched, event);

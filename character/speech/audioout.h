@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAudio>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QObject>
 
-class QAudioSink;
+#include <memory>
+
+class QThread;
 
 namespace character {
 
 // Plays one sound at a time on the default audio output and tells how much of it has been
 // heard. Without a device, or after losing it, a clock stands in for the device so the
-// sound's timing is kept in silence.
+// sound's timing is kept in silence. The device is opened, fed and closed on a thread of its
+// own: opening and closing wait for the sound server, and the caller's thread (the UI's) must
+// not. Use it from one thread.
 class AudioOut : public QObject
 {
     Q_OBJECT
@@ -37,13 +39,17 @@ public:
     // Whether sound is coming out (or, when nothing plays, would come out).
     bool audible() const;
 
+    struct Report; // what the device's thread tells of the sound it plays
+
 private:
-    void onStateChanged(QAudio::State state);
+    void closeDevice();
     void switchToClock();
 
     Device m_device;
-    QAudioSink *m_sink = nullptr;
-    QBuffer m_buffer;
+    QThread *m_thread = nullptr; // the device's, started with the first sound played on it
+    QObject *m_player = nullptr; // lives on m_thread, owns the device's stream
+    std::shared_ptr<Report> m_report;
+    bool m_deviceOpen = false; // the sound is going to the device (or being opened on it)
     int m_sampleRate = 0;
     qint64 m_total = 0;
     qint64 m_heard = 0;     // last position read from the device

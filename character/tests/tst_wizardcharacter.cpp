@@ -147,6 +147,28 @@ const Area gameAreas[] = {
     {"cmdExit", {520, 448, 121, 73}, {520, 448, 121, 73}},
 };
 const QStringList gameAnimations = {"Announce", "Greet", "Congratulate", "Congratulate_2", "Wave"};
+
+// Counts the restackings of the given widgets.
+class RestackCounter : public QObject
+{
+public:
+    explicit RestackCounter(const QList<const QObject *> &widgets) : m_widgets(widgets)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && m_widgets.contains(watched))
+            ++count;
+        return false;
+    }
+
+private:
+    QList<const QObject *> m_widgets;
+};
 } // namespace
 
 class TestWizardCharacter : public QObject
@@ -180,6 +202,7 @@ private slots:
     void destroyedWhileSpeaking();
     void restingRunsOnlyTheIdleSingleShot();
     void stageStaysOnTopAndLetsClicksThroughBesideHim();
+    void requestsLeaveTheStackingAlone();
     void hisFaceChangesNoOutline_data();
     void hisFaceChangesNoOutline();
     void gripFollowsHisPixels();
@@ -863,6 +886,33 @@ void TestWizardCharacter::stageStaysOnTopAndLetsClicksThroughBesideHim()
     QVERIFY(!c.grip()->figure().contains(bare));
     QTest::mouseClick(m_window->window()->windowHandle(), Qt::LeftButton, {}, bare);
     QCOMPARE(clicked.count(), 1);
+}
+
+// Raising the stage repaints the whole window, raising the grip all that lies under it. Once he
+// stands on top, neither his requests nor his moving figure restack them: the stage stays above
+// everything, the grip above the controls.
+void TestWizardCharacter::requestsLeaveTheStackingAlone()
+{
+    WizardCharacter &c = shown();
+    auto *button = new QPushButton(QStringLiteral("Nuovo calcolo"), m_window);
+    button->show();
+    QTRY_VERIFY(c.grip()->isVisible());
+    const QRegion before = c.grip()->figure();
+    RestackCounter restacks({c.stage(), c.grip()});
+    c.Play(QStringLiteral("Wave"));
+    c.Speak(QStringLiteral("uno due tre"));
+    c.MoveTo(m_window->mapToGlobal(QPoint(400, 175)).x(),
+             m_window->mapToGlobal(QPoint(400, 175)).y());
+    c.Play(QStringLiteral("Greet"));
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 10000);
+    QTRY_VERIFY(c.grip()->figure() != before); // the grip followed him
+    QCOMPARE(restacks.count, 0);
+    const QObjectList stack = m_window->children();
+    for (QObject *o : stack) {
+        if (o->isWidgetType() && o != c.stage())
+            QVERIFY(stack.indexOf(c.stage()) > stack.indexOf(o));
+    }
+    QVERIFY(stack.indexOf(c.grip()) > stack.indexOf(button));
 }
 
 void TestWizardCharacter::hisFaceChangesNoOutline_data()

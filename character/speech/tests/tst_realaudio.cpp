@@ -14,7 +14,10 @@
 #include <QMediaDevices>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using character::AudioOut;
 using character::EspeakVoice;
@@ -81,6 +84,7 @@ private slots:
     void initTestCase();
     void speaksThroughTheDevice_data();
     void speaksThroughTheDevice();
+    void speaksOnWhileTheServerHangs();
     void goesOnSilentlyWhenTheDeviceGoes(); // last: it stops the server
 };
 
@@ -130,6 +134,43 @@ void TestRealAudio::speaksThroughTheDevice()
     QVERIFY2(heard > 0.02, qPrintable(QString::number(heard)));
     QVERIFY(!recorder.levels.isEmpty());
     QCOMPARE(recorder.levels.last(), 0.0f);
+}
+
+// Opening the device waits for the sound server. While it hangs, the thread that asked for
+// the words (the UI's, in the game) goes on: the voice gives up on the device and finishes in
+// silence, and speaks aloud again once the server is back.
+void TestRealAudio::speaksOnWhileTheServerHangs()
+{
+    const QString text = QStringLiteral("tre quattro");
+    EspeakVoice voice(AudioOut::Device::Default, QString());
+    QVERIFY(voice.usable());
+    VoiceRecorder recorder(&voice, text);
+    server->freeze();
+    std::atomic_bool frozen{true};
+    std::thread thaw([&frozen] {
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        // The flag first: whatever the test sees done while it is set was done while frozen.
+        frozen.store(false);
+        server->thaw();
+    });
+    voice.say(text);
+    bool finishedWhileFrozen = false;
+    while (frozen.load() && !finishedWhileFrozen) {
+        QTest::qWait(20);
+        finishedWhileFrozen = recorder.finishes == 1 && frozen.load();
+    }
+    thaw.join();
+    QVERIFY(finishedWhileFrozen);
+    QCOMPARE(recorder.log, (QStringList{"word tre", "word quattro", "finished"}));
+
+    SinkListener listener;
+    QVERIFY(listener.found());
+    recorder.setText(QStringLiteral("novecentonovantanove"));
+    voice.say(QStringLiteral("novecentonovantanove"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.finishes, 2, waitMs);
+    QCOMPARE(recorder.log.mid(3), (QStringList{"word novecentonovantanove", "finished"}));
+    const double heard = listener.rms();
+    QVERIFY2(heard > 0.02, qPrintable(QString::number(heard)));
 }
 
 void TestRealAudio::goesOnSilentlyWhenTheDeviceGoes()
