@@ -42,6 +42,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <sys/resource.h>
@@ -598,7 +599,11 @@ private:
                          residentKiB());
         if (m_exercises == dayFirst || m_exercises == dayExercises) {
             // The same point of an exercise both times: verdict shown, deferred deletions done,
-            // the tutor at rest for a while (no fidget under way, nothing about to repaint).
+            // the tutor at rest for a while (no fidget under way, nothing about to repaint), and
+            // Qt's pixmap cache done with its housekeeping: its timer runs for about half a
+            // minute after anything new is cached, so whether it counts would depend on how long
+            // ago the last game began. Past a minute and a half it counts as it is.
+            m_settleUntil = monotonicNs() + 90'000'000'000;
             later(1000, [this] { whenRested([this] { schoolSnapshot(); }); });
             return;
         }
@@ -608,7 +613,8 @@ private:
     void whenRested(std::function<void()> f, std::int64_t since = 0)
     {
         const std::int64_t now = monotonicNs();
-        if (!m_wizard->isIdle() || m_wizard->isAnimating())
+        if (!m_wizard->isIdle() || m_wizard->isAnimating() ||
+            (now < m_settleUntil && pixmapCacheBusy()))
             since = now;
         else if (since == 0)
             since = now;
@@ -619,11 +625,29 @@ private:
         later(10, [this, f = std::move(f), since] { whenRested(f, since); });
     }
 
+    // Qt's pixmap cache has its housekeeping timer running.
+    static bool pixmapCacheBusy()
+    {
+        const std::lock_guard lock(liveMutex);
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        for (QObject *o : *liveObjects) {
+            if (qstrcmp(o->metaObject()->className(), "QPMCache") == 0 &&
+                !dispatcher->registeredTimers(o).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
     void schoolSnapshot()
     {
         const char *at = m_exercises == dayFirst ? "first" : "day";
         const auto [objects, timers] = objectsAndTimers();
         std::printf("%s_rss_kb %ld\n", at, residentKiB());
+        // Live heap against free memory the allocator keeps (every arena): growth of the first
+        // is memory held, of the second fragmentation.
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("%s_heap_used_kb %zu\n", at, (heap.uordblks + heap.hblkhd) / 1024);
+        std::printf("%s_heap_free_kb %zu\n", at, heap.fordblks / 1024);
         std::printf("%s_fds %zu\n", at, openFiles());
         std::printf("%s_objects %zu\n", at, objects);
         std::printf("%s_timers %zu\n", at, timers);
@@ -686,6 +710,7 @@ private:
     std::int64_t m_lastTick = 0;
     std::int64_t m_maxGap = 0;
     std::int64_t m_keyAt = 0;
+    std::int64_t m_settleUntil = 0;
     std::vector<double> m_keyMs;
     std::vector<double> m_lateKeyMs;
     std::vector<double> m_speechMs;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QShortcutEvent>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
@@ -77,6 +78,39 @@ QIcon crispIcon(const QString &file, const QString &disabled = {})
     return icon;
 }
 
+// Qt's styles keep a button's drawn face in the pixmap cache under its palette's cache key, and
+// every widget's palette has a key of its own: each new game's buttons would add faces that
+// nothing draws again, kept until the cache is full. Buttons coloured alike draw with one palette
+// for the whole process, so a new game's buttons find the faces the last game's left. A handful
+// is enough (the window has two colours of button); the oldest goes first.
+QList<QPalette> *drawingPalettes = nullptr;
+constexpr qsizetype maxDrawingPalettes = 8;
+
+void forgetPalettes()
+{
+    delete drawingPalettes;
+    drawingPalettes = nullptr;
+}
+
+QPalette drawingPalette(const QPalette &palette)
+{
+    if (!drawingPalettes) {
+        drawingPalettes = new QList<QPalette>;
+        qAddPostRoutine(forgetPalettes);
+    }
+    for (const QPalette &known : std::as_const(*drawingPalettes)) {
+        if (known == palette) {
+            QPalette same = known;
+            same.setCurrentColorGroup(palette.currentColorGroup());
+            return same;
+        }
+    }
+    if (drawingPalettes->size() == maxDrawingPalettes)
+        drawingPalettes->removeFirst();
+    drawingPalettes->append(palette);
+    return palette;
+}
+
 } // namespace
 
 PictureButton::PictureButton(QWidget *parent) : QToolButton(parent)
@@ -141,6 +175,7 @@ void PictureButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
+    option.palette = drawingPalette(option.palette);
     if (isDown() && !m_down.isNull())
         option.icon = m_down;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);

@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// QPixmapCache::totalUsed(), how full Qt's pixmap cache is, is declared for tests only (every Qt
+// library has it).
+#define Q_TEST_QPIXMAPCACHE
+#include <QPixmapCache>
+
 #include "tests/support/recordinghandlers.h"
 #include "ui/label.h"
 #include "ui/looks.h"
@@ -118,6 +123,7 @@ private slots:
     void picturesAreShown();
     void focusedButtonShowsFocus();
     void pictureButtonStates();
+    void newGamesLeaveNoButtonFaces();
 
 private:
     void showActive();
@@ -997,6 +1003,28 @@ void TstTavola::pictureButtonStates()
                      dir.filePath(QStringLiteral("missing-too.ico")));
     bare.setDown(true);
     QVERIFY(!bare.grab().isNull());
+}
+
+void TstTavola::newGamesLeaveNoButtonFaces()
+{
+    // Qt's style keeps each button face it draws in the pixmap cache. A school day opens a new
+    // window at every new game: its buttons must find the faces the last one's left, or the cache
+    // fills with faces that nothing draws again (some 70 KiB a window, about 3 MiB here).
+    QPixmapCache::clear();
+    const auto restore = qScopeGuard([] { QPixmapCache::clear(); });
+    const auto faces = [](ui::Tavola &window) {
+        return QList<QImage>{window.cmdNext->grab().toImage(), window.cmdExit->grab().toImage()};
+    };
+    const QList<QImage> first = faces(*m_window);
+    const int used = QPixmapCache::totalUsed();
+    QVERIFY(used > 0);
+    for (int game = 2; game <= 40; ++game) {
+        testsupport::RecordingHandlers handlers;
+        ui::Tavola window(handlers);
+        // Each button as the first window drew it: a face of the other's colour would show.
+        QCOMPARE(faces(window), first);
+    }
+    QCOMPARE(QPixmapCache::totalUsed(), used);
 }
 
 QTEST_MAIN(TstTavola)
