@@ -7,6 +7,9 @@ namespace character {
 
 // How often a character's animation moves on: the display's rate, near enough.
 inline constexpr int frameIntervalMs = 16;
+// At rest his fidgets are slow stretches, glances and blinks: 25 frames a second draw them
+// smoothly enough for a fraction of the work, which a laptop on battery pays all day.
+inline constexpr int idleFrameIntervalMs = 40;
 
 // Runs one animation of a puppet on a clock it is given: each frame moves from
 // the pose on screen when the frame began to the frame's key pose, eased. So a

@@ -191,11 +191,18 @@ void Puppet::paint(QPainter &painter, QPointF topLeft, const Posture &posture) c
     place.scale(m_scale, m_scale);
     const std::vector<QTransform> w = worlds(posture);
     const qreal dpr = m_dpr > 0 ? m_dpr : 1;
+    // A repaint of a few of his parts (an arm in an idle fidget) hands the raster engine only
+    // the parts that reach into it. The clip may be several small areas far apart (his arm, the
+    // text cursor under the stage), so its rectangles are asked, not their bounding box.
+    const bool clipped = painter.hasClipping();
+    const QRegion clip = clipped ? painter.clipRegion() : QRegion();
     for (size_t i = 0; i < m_cache.size(); ++i) {
         if (!posture.visible[i] || m_cache[i].isNull())
             continue;
         const QRectF b = m_bounds[i].adjusted(-margin, -margin, margin, margin);
         const QTransform t = w[i] * place;
+        if (clipped && !clip.intersects(t.mapRect(b).toAlignedRect().adjusted(-1, -1, 1, 1)))
+            continue;
         if (w[i].type() <= QTransform::TxTranslate && base.type() <= QTransform::TxTranslate) {
             // Neither turned nor scaled: the cache holds the part pixel for pixel, so it is
             // copied, on whole device pixels, instead of being resampled.

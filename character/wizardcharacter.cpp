@@ -412,6 +412,9 @@ void WizardCharacter::runNext()
     // A request cuts an idle fidget short; the next move starts from the pose on screen.
     m_doing = Doing::Nothing;
     m_idleTimer.stop();
+    // Whatever the fidget left running moves on at the full rate.
+    if (m_frameTimer.interval() != frameIntervalMs)
+        m_frameTimer.setInterval(frameIntervalMs);
     const Pending p = std::move(m_queue.front());
     m_queue.pop_front();
     m_currentId = p.id;
@@ -507,6 +510,9 @@ void WizardCharacter::animate(int animation, Doing doing, bool untilStopped,
     m_player.start(animation, from ? *from : posture(), untilStopped);
     m_doing = doing;
     m_clock.start();
+    const int interval = doing == Doing::Idling ? idleFrameIntervalMs : frameIntervalMs;
+    if (m_frameTimer.interval() != interval)
+        m_frameTimer.setInterval(interval); // restarts it, if running
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
     repaint(dirty());

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdlib>
+
 using character::CharacterError;
 using character::PreparedCharacter;
 
@@ -26,6 +29,8 @@ private slots:
     void missingFileIsTold();
     void preparedPartsPaintTheSame_data();
     void preparedPartsPaintTheSame();
+    void clippedPaintIsTheSameInsideTheClip_data();
+    void clippedPaintIsTheSameInsideTheClip();
 
 private:
     QString copyOfMerlin(const QString &name);
@@ -200,6 +205,83 @@ void TestPreparedCharacter::preparedPartsPaintTheSame()
         QCOMPARE(paint(shared), mine);
         QVERIFY(mine.pixel(mine.rect().center()) != QColor(Qt::white).rgb()); // he is there
     }
+}
+
+void TestPreparedCharacter::clippedPaintIsTheSameInsideTheClip_data()
+{
+    // Clip rectangles as fractions of his reach: x, y, width, height.
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::addColumn<QList<QRectF>>("clips");
+    const QList<QRectF> square{{0.45, 0.45, 0.05, 0.05}};
+    const QList<QRectF> farApart{{0.4, 0.2, 0.04, 0.04}, {0.5, 0.75, 0.06, 0.03}};
+    const QList<QRectF> strips{{0, 0.5, 1, 0.01}, {0.7, 0, 0.01, 1}};
+    QTest::newRow("a small square") << 1.0 << square;
+    QTest::newRow("two areas far apart") << 1.0 << farApart;
+    QTest::newRow("thin strips across him") << 1.0 << strips;
+    QTest::newRow("thin strips, dense display") << 2.0 << strips;
+}
+
+// A repaint of part of him draws, inside the repainted area, exactly what a whole paint draws,
+// whichever of his parts it skips, and nothing outside it.
+void TestPreparedCharacter::clippedPaintIsTheSameInsideTheClip()
+{
+    QFETCH(qreal, devicePixelRatio);
+    QFETCH(QList<QRectF>, clips);
+    const PreparedCharacter p =
+        PreparedCharacter::read(QStringLiteral("C:\\WINDOWS\\msagent\\chars\\Merlin.acs"));
+    character::Puppet puppet(p.file, p.parts);
+    puppet.setHeight(205, devicePixelRatio);
+    const QRectF reach = puppet.reach();
+    QRegion clip;
+    for (const QRectF &c : std::as_const(clips))
+        clip |= QRectF(reach.width() * c.x(), reach.height() * c.y(), reach.width() * c.width(),
+                       reach.height() * c.height())
+                    .toAlignedRect();
+    QList<character::Puppet::Posture> postures{puppet.rest()};
+    for (const QString &name : {QStringLiteral("Wave"), QStringLiteral("Greet")}) {
+        const int a = p.file->animation(name);
+        QVERIFY(a >= 0);
+        for (int f = 0; f < int(p.file->animations[a].frames.size()); ++f)
+            postures << puppet.keyPose(a, f);
+    }
+    const auto paint = [&](const character::Puppet::Posture &posture, bool clipped) {
+        QImage image((reach.size() * devicePixelRatio).toSize(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRegion(clip);
+        puppet.paint(painter, -reach.topLeft(), posture);
+        return image;
+    };
+    // Qt resamples a turned picture slightly differently when clipped: a shade or two per
+    // channel. A part left out, or drawn in the wrong place, differs by far more.
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+    };
+    int drawnInside = 0;
+    for (qsizetype i = 0; i < postures.size(); ++i) {
+        const QImage whole = paint(postures[i], false);
+        const QImage part = paint(postures[i], true);
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const bool inside =
+                    clip.contains(QPoint(int(x / devicePixelRatio), int(y / devicePixelRatio)));
+                const QRgb expected = inside ? whole.pixel(x, y) : QColor(Qt::white).rgb();
+                const int d = apart(part.pixel(x, y), expected);
+                if (d > 8)
+                    QFAIL(qPrintable(QStringLiteral("posture %1, pixel %2,%3 differs by %4")
+                                         .arg(i)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(d)));
+                drawnInside += inside && expected != QColor(Qt::white).rgb();
+            }
+        }
+    }
+    QVERIFY(drawnInside > 0); // the clips cross him
 }
 
 QTEST_MAIN(TestPreparedCharacter)
