@@ -221,8 +221,8 @@ void TestPreparedCharacter::clippedPaintIsTheSameInsideTheClip_data()
     QTest::newRow("thin strips, dense display") << 2.0 << strips;
 }
 
-// A repaint of part of him draws, inside the repainted area, exactly what a whole paint draws,
-// whichever of his parts it skips, and nothing outside it.
+// A repaint of part of him draws, inside the repainted area, what a whole paint draws (up to
+// Qt's own resampling), whichever of his parts it skips, and nothing outside it.
 void TestPreparedCharacter::clippedPaintIsTheSameInsideTheClip()
 {
     QFETCH(qreal, devicePixelRatio);
