@@ -23,6 +23,9 @@ namespace character {
 
 namespace {
 constexpr int gripMs = 50;
+// A fidget moves his arms a little and is over in a second or two: the mouse may trail them
+// that much, and catches up when the fidget ends or a request cuts it short.
+constexpr int idleGripMs = 150;
 constexpr int settleMs = 160;
 constexpr int lingerMs = 800; // the balloon stays after the voice ends
 constexpr int blinkMs = 140;
@@ -415,6 +418,8 @@ void WizardCharacter::runNext()
     // Whatever the fidget left running moves on at the full rate.
     if (m_frameTimer.interval() != frameIntervalMs)
         m_frameTimer.setInterval(frameIntervalMs);
+    if (m_gripTimer.isActive())
+        scheduleGrip();
     const Pending p = std::move(m_queue.front());
     m_queue.pop_front();
     m_currentId = p.id;
@@ -569,6 +574,7 @@ void WizardCharacter::animationEnded()
     repaint(dirty());
     if (m_doing == Doing::Idling) {
         m_doing = Doing::Nothing;
+        scheduleGrip();
         runNext();
     } else {
         complete();
@@ -690,8 +696,7 @@ void WizardCharacter::repaint(const QRect &before)
     m_drawn = posture();
     if (m_stage)
         m_stage->update(before | dirty());
-    if (!m_gripTimer.isActive())
-        m_gripTimer.start(gripMs);
+    scheduleGrip();
 }
 
 void WizardCharacter::repaintFigure()
@@ -703,8 +708,14 @@ void WizardCharacter::repaintFigure()
         return;
     if (m_stage)
         m_stage->update(changed.translated(m_place).toAlignedRect());
-    if (!m_gripTimer.isActive())
-        m_gripTimer.start(gripMs);
+    scheduleGrip();
+}
+
+void WizardCharacter::scheduleGrip()
+{
+    const int ms = m_doing == Doing::Idling ? idleGripMs : gripMs;
+    if (!m_gripTimer.isActive() || m_gripTimer.remainingTime() > ms)
+        m_gripTimer.start(ms);
 }
 
 } // namespace character

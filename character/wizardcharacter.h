@@ -166,6 +166,8 @@ private:
     void repaint(const QRect &before);
     // Repaints only what changed of his figure, he standing where he was: a blink, his eyes.
     void repaintFigure();
+    // The grip follows his pixels a few times a second, less often while he only fidgets.
+    void scheduleGrip();
     QWidget *window() const;
 
     std::shared_ptr<const CharacterFile> m_file;
