@@ -257,6 +257,9 @@ void Tavola::createControls()
     Text2->setFrame(false);
     Text2->setReadOnly(true);
     Text2->setCursor(Qt::IBeamCursor);
+    // It paints its whole box anyway; filled, Qt knows it hides the clock label beneath and
+    // leaves the label's change each second unpainted.
+    Text2->setAutoFillBackground(true);
     Text2->setText(QStringLiteral("Testo"));
 
     Text1 = new QLineEdit(QStringLiteral("0"), m_surface);

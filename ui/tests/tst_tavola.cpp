@@ -100,6 +100,7 @@ private slots:
     void tabOrder();
     void focusFromActivationSticks();
     void labelsBeneathWindowedControls();
+    void clockBeneathTheWordsPaintsNothing();
     void labelFitsText_data();
     void labelFitsText();
     void wordsBoxShowsWholeWord_data();
@@ -560,6 +561,50 @@ void TstTavola::labelsBeneathWindowedControls()
     QWidget *time = m_window->lblTime;
     QVERIFY(m_window->Text2->geometry().contains(time->geometry()));
     QCOMPARE(surface()->childAt(time->geometry().center()), m_window->Text2);
+}
+
+namespace {
+// The widgets of a window that were painted, in order, while it was installed.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget *window)
+    {
+        window->installEventFilter(this);
+        for (QWidget *w : window->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << watched->objectName();
+        return false;
+    }
+};
+} // namespace
+
+void TstTavola::clockBeneathTheWordsPaintsNothing()
+{
+    // No blinking cursor in the answer box while counting.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+    showActive();
+    m_window->lblTime->setText(QStringLiteral("10:00:00")); // grown to fit its text
+    QTest::qWait(100);                                      // the first paints done
+    PaintLog log(m_window.get());
+    // The clock label changes every second under the words, where nobody sees it.
+    for (const char *time : {"10:00:01", "10:00:02", "10:00:03"}) {
+        m_window->lblTime->setText(QLatin1String(time));
+        QTest::qWait(40);
+    }
+    QVERIFY2(log.painted.isEmpty(), qPrintable(log.painted.join(u' ')));
+    // The log does see a change that shows.
+    m_window->Text2->setText(QStringLiteral("centoventitré"));
+    QTRY_VERIFY(log.painted.contains(QStringLiteral("Text2")));
 }
 
 void TstTavola::labelFitsText_data()
