@@ -218,6 +218,19 @@ constexpr auto belowThousand = [] {
 static_assert(std::all_of(belowThousand.begin(), belowThousand.end(),
                           [](const GroupText &t) { return t.size < sizeof(t.text); }));
 
+// Every amount outside the table, group by group. Kept out of numlett so that the
+// game's calls do not set up its buffer.
+[[gnu::noinline]] std::string byGroups(Amount &numer)
+{
+    Words out;
+    groupStep<3>(out, numer);
+    groupStep<2>(out, numer);
+    groupStep<1>(out, numer);
+    groupStep<0>(out, numer);
+    accentFinalThree(out);
+    return std::string(out.view());
+}
+
 } // namespace
 
 std::string numlett(Amount &numer)
@@ -228,14 +241,7 @@ std::string numlett(Amount &numer)
         const GroupText &words = belowThousand[static_cast<std::size_t>(scaled / Amount::Scale)];
         return std::string(words.text, words.size);
     }
-
-    Words out;
-    groupStep<3>(out, numer);
-    groupStep<2>(out, numer);
-    groupStep<1>(out, numer);
-    groupStep<0>(out, numer);
-    accentFinalThree(out);
-    return std::string(out.view());
+    return byGroups(numer);
 }
 
 } // namespace numbers
