@@ -201,26 +201,25 @@ constexpr void accentFinalThree(Words &out)
     }
 }
 
-// The finished words of every amount below one thousand, the game's whole
-// range: a call for one of them is a table lookup and the returned string.
-constexpr auto belowThousand = [] {
-    std::array<GroupText, 1000> t{};
+} // namespace
+
+// The finished words of every amount below one thousand, built with the same steps.
+constexpr std::array<detail::TableWords, 1000> detail::belowThousand = [] {
+    std::array<detail::TableWords, 1000> t{};
     for (std::size_t g = 1; g < t.size(); ++g) {
         Words w;
         w.append(groupWords[g]);
         accentFinalThree(w);
         const std::string_view v = w.view();
-        std::copy_n(v.begin(), std::min(v.size(), sizeof(GroupText::text)), t[g].text);
+        std::copy_n(v.begin(), std::min(v.size(), sizeof(t[g].text)), t[g].text);
         t[g].size = v.size();
     }
     return t;
 }();
-static_assert(std::all_of(belowThousand.begin(), belowThousand.end(),
-                          [](const GroupText &t) { return t.size < sizeof(t.text); }));
+static_assert(std::all_of(detail::belowThousand.begin(), detail::belowThousand.end(),
+                          [](const detail::TableWords &t) { return t.size < sizeof(t.text); }));
 
-// Every amount outside the table, group by group. Kept out of numlett so that the
-// game's calls do not set up its buffer.
-[[gnu::noinline]] std::string byGroups(Amount &numer)
+std::string detail::byGroups(Amount &numer)
 {
     Words out;
     groupStep<3>(out, numer);
@@ -229,19 +228,6 @@ static_assert(std::all_of(belowThousand.begin(), belowThousand.end(),
     groupStep<0>(out, numer);
     accentFinalThree(out);
     return std::string(out.view());
-}
-
-} // namespace
-
-std::string numlett(Amount &numer)
-{
-    constexpr std::int64_t thousand = 1000 * Amount::Scale;
-    if (const std::int64_t scaled = numer.scaled(); scaled >= Amount::Scale && scaled < thousand) {
-        numer = Amount::fromScaled(scaled % Amount::Scale);
-        const GroupText &words = belowThousand[static_cast<std::size_t>(scaled / Amount::Scale)];
-        return std::string(words.text, words.size);
-    }
-    return byGroups(numer);
 }
 
 } // namespace numbers

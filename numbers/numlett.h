@@ -64,12 +64,35 @@ inline constexpr std::array<std::string_view, 29> NumberWords = {
     "novanta",
 };
 
+namespace detail {
+struct TableWords
+{
+    char text[32];
+    std::size_t size;
+};
+// The finished words of 1..999, the game's whole range, built by the compiler (numlett.cpp).
+extern const std::array<TableWords, 1000> belowThousand;
+// Every other amount, group by group.
+std::string byGroups(Amount &numer);
+} // namespace detail
+
 // Writes the whole part of `numer` out in Italian words as one unbroken word
 // (UTF-8), by groups of three digits: billions, millions, thousands, units.
 // Each group written out is subtracted from `numer`, so on return a positive
 // amount keeps only its fraction; zero and negative amounts are left alone and
 // give the empty text. Throws SubscriptOutOfRange, with `numer` untouched, from
 // 2,800,000,000,000 on.
-std::string numlett(Amount &numer);
+inline std::string numlett(Amount &numer)
+{
+    // Inline for the game's amounts: a table lookup and the returned string.
+    constexpr std::int64_t thousand = 1000 * Amount::Scale;
+    if (const std::int64_t scaled = numer.scaled(); scaled >= Amount::Scale && scaled < thousand) {
+        numer = Amount::fromScaled(scaled % Amount::Scale);
+        const detail::TableWords &words =
+            detail::belowThousand[static_cast<std::size_t>(scaled / Amount::Scale)];
+        return std::string(words.text, words.size);
+    }
+    return detail::byGroups(numer);
+}
 
 } // namespace numbers
