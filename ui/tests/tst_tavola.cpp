@@ -594,7 +594,17 @@ void TstTavola::clockBeneathTheWordsPaintsNothing()
     const auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
     showActive();
     m_window->lblTime->setText(QStringLiteral("10:00:00")); // grown to fit its text
-    QTest::qWait(100);                                      // the first paints done
+    {
+        // Whatever showing and growing left to paint is painted before counting: a quiet
+        // spell, not a fixed wait, so a slow machine does not leave a late paint in the log.
+        PaintLog settling(m_window.get());
+        for (int i = 0; i < 50; ++i) {
+            settling.painted.clear();
+            QTest::qWait(100);
+            if (settling.painted.isEmpty())
+                break;
+        }
+    }
     PaintLog log(m_window.get());
     // The clock label changes every second under the words, where nobody sees it.
     for (const char *time : {"10:00:01", "10:00:02", "10:00:03"}) {
