@@ -43,6 +43,8 @@ const std::vector<std::int64_t> &inputs(int set)
     return set == 0 ? small : large;
 }
 
+// Both sides end with the words in hand as UTF-8 text: ours in numlett's own
+// Words, ICU's converted from its UTF-16 string.
 void BM_numlett(benchmark::State &state)
 {
     const auto &in = inputs(static_cast<int>(state.range(0)));
@@ -50,8 +52,8 @@ void BM_numlett(benchmark::State &state)
     const std::uint64_t before = allocationCount();
     for (auto _ : state) {
         numbers::Amount a = numbers::Amount::fromWhole(in[i]);
-        std::string s = numbers::numlett(a);
-        benchmark::DoNotOptimize(s.data());
+        const numbers::Words w = numbers::numlett(a);
+        benchmark::DoNotOptimize(w.data());
         if (++i == in.size())
             i = 0;
     }

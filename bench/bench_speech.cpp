@@ -26,7 +26,7 @@ QStringList texts()
         QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto")};
     for (int n : {7, 18, 23, 101, 117, 280, 343, 454, 599, 777, 808, 999}) {
         numbers::Amount amount = numbers::Amount::fromWhole(n);
-        t << QString::fromStdString(numbers::numlett(amount));
+        t << QString::fromStdString(numbers::numlett(amount).str());
     }
     t << QStringLiteral("Sei grande") << QStringLiteral("Sei veramente ok");
     return t;

@@ -264,7 +264,8 @@ QString Game::numlett(numbers::Amount &numer)
             return m_services.dialogs.MsgBox(QStringLiteral("inserisci numero"), Dialogs::OkOnly,
                                              {});
         });
-    return QString::fromStdString(numbers::numlett(numer));
+    const numbers::Words words = numbers::numlett(numer);
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
 void Game::Text3_KeyPress(qint16 &KeyAscii)

@@ -55,27 +55,38 @@ constexpr Piece unmiliardo = piece("unmiliardo");
 constexpr Piece miliardi = piece("miliardi");
 constexpr Piece eAcute = piece("\xc3\xa9"); // é in UTF-8
 
-// The words are assembled in a fixed buffer so that a call allocates at most
-// once, for the returned string. The longest text any amount can reach (a
-// billions group of up to 2799 followed by three full groups) is far shorter.
-class Words
+} // namespace
+
+// Assembles the words in the returned Words' own buffer. Every piece is copied
+// at its padded size, so the buffer must have room for the padding too; the
+// longest text any amount can reach (a billions group of up to 2799 followed by
+// three full groups) is far shorter than the capacity.
+class detail::WordsWriter
 {
 public:
+    constexpr explicit WordsWriter(Words &words) : m_words(words) {}
+
     template <std::size_t N> constexpr void append(const Padded<N> &p)
     {
-        if (m_len + N > sizeof(m_buf)) [[unlikely]]
+        if (m_words.m_size + N > Words::Capacity) [[unlikely]]
             throw std::length_error("numlett: text too long");
-        std::copy_n(p.text, N, m_buf + m_len);
-        m_len += p.size;
+        std::copy_n(p.text, N, m_words.m_text + m_words.m_size);
+        m_words.m_size += p.size;
     }
-    constexpr void dropLast(std::size_t n) { m_len = n > m_len ? 0 : m_len - n; }
-    constexpr void clear() { m_len = 0; }
-    constexpr std::string_view view() const { return {m_buf, m_len}; }
+    constexpr void dropLast(std::size_t n)
+    {
+        m_words.m_size = n > m_words.m_size ? 0 : m_words.m_size - n;
+    }
+    constexpr void clear() { m_words.m_size = 0; }
+    constexpr std::string_view view() const { return m_words.view(); }
 
 private:
-    char m_buf[256]; // left uninitialised: only what append wrote is read
-    std::size_t m_len = 0;
+    Words &m_words;
 };
+
+namespace {
+
+using detail::WordsWriter;
 
 [[noreturn, gnu::noinline, gnu::cold]] void outOfRange(std::int64_t index)
 {
@@ -92,7 +103,7 @@ constexpr const Piece &word(std::int64_t index)
 
 // Appends the words of one group g (1..999 in the normal range; larger billions
 // groups reach the table through their hundreds digit).
-constexpr void appendGroup(Words &out, std::int64_t g)
+constexpr void appendGroup(WordsWriter &out, std::int64_t g)
 {
     std::int64_t r = g;
     if (r > 99) {
@@ -123,7 +134,8 @@ constexpr auto groupWords = [] {
     std::array<GroupText, 1000> t{};
     for (std::int64_t g = 1; g < 1000; ++g) {
         Words w;
-        appendGroup(w, g);
+        WordsWriter out(w);
+        appendGroup(out, g);
         const std::string_view v = w.view();
         std::copy_n(v.begin(), std::min(v.size(), sizeof(GroupText::text)),
                     t[static_cast<std::size_t>(g)].text);
@@ -134,7 +146,7 @@ constexpr auto groupWords = [] {
 static_assert(std::all_of(groupWords.begin(), groupWords.end(),
                           [](const GroupText &t) { return t.size < sizeof(t.text); }));
 
-void appendAnyGroup(Words &out, std::int64_t g)
+void appendAnyGroup(WordsWriter &out, std::int64_t g)
 {
     if (g < 1000)
         out.append(groupWords[static_cast<std::size_t>(g)]);
@@ -160,7 +172,7 @@ template <int n> std::int64_t groupOf(std::int64_t scaled)
 
 // One group, from billions (n = 3) down to units (n = 0): its words, its group
 // word, and the amount written back without it.
-template <int n> void groupStep(Words &out, Amount &numer)
+template <int n> void groupStep(WordsWriter &out, Amount &numer)
 {
     const std::int64_t g = groupOf<n>(numer.scaled());
     if (g <= 0)
@@ -193,7 +205,7 @@ template <int n> void groupStep(Words &out, Amount &numer)
 }
 
 // A compound ending in three carries the accent: ventitré, centotré, milletré.
-constexpr void accentFinalThree(Words &out)
+constexpr void accentFinalThree(WordsWriter &out)
 {
     if (const std::string_view text = out.view(); text.size() > 3 && text.ends_with("tre")) {
         out.dropLast(1);
@@ -208,8 +220,9 @@ constexpr std::array<detail::TableWords, 1000> detail::belowThousand = [] {
     std::array<detail::TableWords, 1000> t{};
     for (std::size_t g = 1; g < t.size(); ++g) {
         Words w;
-        w.append(groupWords[g]);
-        accentFinalThree(w);
+        WordsWriter out(w);
+        out.append(groupWords[g]);
+        accentFinalThree(out);
         const std::string_view v = w.view();
         std::copy_n(v.begin(), std::min(v.size(), sizeof(t[g].text)), t[g].text);
         t[g].size = v.size();
@@ -219,15 +232,14 @@ constexpr std::array<detail::TableWords, 1000> detail::belowThousand = [] {
 static_assert(std::all_of(detail::belowThousand.begin(), detail::belowThousand.end(),
                           [](const detail::TableWords &t) { return t.size < sizeof(t.text); }));
 
-std::string detail::byGroups(Amount &numer)
+void detail::byGroups(Amount &numer, Words &words)
 {
-    Words out;
+    WordsWriter out(words);
     groupStep<3>(out, numer);
     groupStep<2>(out, numer);
     groupStep<1>(out, numer);
     groupStep<0>(out, numer);
     accentFinalThree(out);
-    return std::string(out.view());
 }
 
 } // namespace numbers

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,8 +73,36 @@ struct TableWords
 };
 // The finished words of 1..999, the game's whole range, built by the compiler (numlett.cpp).
 extern const std::array<TableWords, 1000> belowThousand;
-// Every other amount, group by group.
-std::string byGroups(Amount &numer);
+class WordsWriter;
+} // namespace detail
+
+// The words numlett writes, held in place: the longest any amount can have is
+// well within the capacity, so writing them out takes no heap. Callers copy
+// them into whatever text type they show or speak.
+class Words
+{
+public:
+    static constexpr std::size_t Capacity = 256;
+
+    constexpr Words() = default;
+
+    constexpr std::string_view view() const { return {m_text, m_size}; }
+    constexpr const char *data() const { return m_text; }
+    constexpr std::size_t size() const { return m_size; }
+    constexpr bool empty() const { return m_size == 0; }
+    std::string str() const { return std::string(view()); }
+
+private:
+    friend class detail::WordsWriter;
+    friend Words numlett(Amount &numer);
+
+    char m_text[Capacity]; // left uninitialised: only the first m_size are read
+    std::size_t m_size = 0;
+};
+
+namespace detail {
+// Every amount outside 1..999, group by group, into `words` (empty on entry).
+void byGroups(Amount &numer, Words &words);
 } // namespace detail
 
 // Writes the whole part of `numer` out in Italian words as one unbroken word
@@ -82,17 +111,23 @@ std::string byGroups(Amount &numer);
 // amount keeps only its fraction; zero and negative amounts are left alone and
 // give the empty text. Throws SubscriptOutOfRange, with `numer` untouched, from
 // 2,800,000,000,000 on.
-inline std::string numlett(Amount &numer)
+inline Words numlett(Amount &numer)
 {
-    // Inline for the game's amounts: a table lookup and the returned string.
+    // Inline for the game's amounts: one fixed-size copy from the table. One
+    // named result on every path, so it is built in the caller's place.
+    Words words;
     constexpr std::int64_t thousand = 1000 * Amount::Scale;
     if (const std::int64_t scaled = numer.scaled(); scaled >= Amount::Scale && scaled < thousand) {
         numer = Amount::fromScaled(scaled % Amount::Scale);
-        const detail::TableWords &words =
+        const detail::TableWords &entry =
             detail::belowThousand[static_cast<std::size_t>(scaled / Amount::Scale)];
-        return std::string(words.text, words.size);
+        static_assert(sizeof entry.text <= Words::Capacity);
+        std::memcpy(words.m_text, entry.text, sizeof entry.text);
+        words.m_size = entry.size;
+    } else {
+        detail::byGroups(numer, words);
     }
-    return detail::byGroups(numer);
+    return words;
 }
 
 } // namespace numbers

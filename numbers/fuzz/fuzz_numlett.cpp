@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::int64_t limit = std::int64_t(2800000000000) * numbers::Amount::Scale;
     numbers::Amount numer = numbers::Amount::fromScaled(scaled);
     try {
-        const std::string words = numbers::numlett(numer);
+        const std::string words = numbers::numlett(numer).str();
         check(scaled < limit);
         check(onlyWordLetters(words));
         check(words.empty() == (scaled < numbers::Amount::Scale));

@@ -133,7 +133,7 @@ void TestNumlett::words()
     QFETCH(qint64, leftScaled);
 
     Amount numer = Amount::fromScaled(scaled);
-    const std::string text = numlett(numer);
+    const std::string text = numlett(numer).str();
     QCOMPARE(QString::fromStdString(text), expected);
     QCOMPARE(numer.scaled(), leftScaled);
 }
@@ -170,7 +170,7 @@ void TestNumlett::everyGameNumber()
     QSet<QString> seen;
     for (qint64 n = 1; n <= 999; ++n) {
         Amount numer = Amount::fromWhole(n);
-        const QString text = QString::fromStdString(numlett(numer));
+        const QString text = QString::fromStdString(numlett(numer).str());
         QVERIFY2(!text.isEmpty(), qPrintable(QString::number(n)));
         for (const QChar c : text)
             QVERIFY2((c >= u'a' && c <= u'z') || c == u'é',
@@ -187,17 +187,17 @@ void TestNumlett::groupsJoinWithoutSeparator()
 {
     for (qint64 n = 1; n <= 999; ++n) {
         Amount unitsOnly = Amount::fromWhole(n);
-        const std::string units = numlett(unitsOnly);
+        const std::string units = numlett(unitsOnly).str();
         const std::string unitsAsGroup = n == 3 ? std::string("tré") : units;
 
         Amount thousands = Amount::fromWhole(n * 1000);
         Amount withThousands = Amount::fromWhole(2000 + n);
         Amount withMillions = Amount::fromWhole(1000000 + n);
-        QCOMPARE(QString::fromStdString(numlett(withThousands)),
+        QCOMPARE(QString::fromStdString(numlett(withThousands).str()),
                  QString::fromStdString("duemila" + unitsAsGroup));
-        QCOMPARE(QString::fromStdString(numlett(withMillions)),
+        QCOMPARE(QString::fromStdString(numlett(withMillions).str()),
                  QString::fromStdString("unmilione" + unitsAsGroup));
-        const std::string thousandsText = numlett(thousands);
+        const std::string thousandsText = numlett(thousands).str();
         QVERIFY(thousandsText.ends_with(n == 1 ? "mille" : "mila"));
     }
 }
