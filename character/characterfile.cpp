@@ -10,14 +10,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace character {
 
 namespace {
+
+// Plain character tests instead of regular expressions: the file is read while
+// the game starts, and these few names and colours need no regex engine.
+bool isAsciiLowerOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+bool isAsciiHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 const QString shippedDir = QStringLiteral(":/characters/");
 
@@ -110,9 +122,9 @@ public:
 
     QColor colour(const QJsonValue &v, const QString &where) const
     {
-        static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
         const QString s = text(v, where);
-        if (!hex.match(s).hasMatch())
+        if (s.size() != 7 || s[0] != u'#' ||
+            !std::all_of(s.begin() + 1, s.end(), [](QChar c) { return isAsciiHexDigit(c); }))
             fail(where, QStringLiteral("non è un colore #RRGGBB"));
         return QColor(s);
     }
@@ -277,11 +289,13 @@ QString CharacterFile::resolve(const QString &loadKey)
         return real.absoluteFilePath();
 
     // Only the last path element counts, whichever separator the key uses.
-    QString fileName = loadKey.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+    const QString fileName =
+        loadKey.mid(std::max(loadKey.lastIndexOf(u'/'), loadKey.lastIndexOf(u'\\')) + 1);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString stem = (dot > 0 ? fileName.left(dot) : fileName).toLower();
-    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_-]+$"));
-    if (!plainName.match(stem).hasMatch())
+    if (stem.isEmpty() || !std::all_of(stem.begin(), stem.end(), [](QChar c) {
+            return isAsciiLowerOrDigit(c) || c == u'_' || c == u'-';
+        }))
         return {};
     const QString shipped = shippedDir + stem + QStringLiteral(".json");
     return QFileInfo::exists(shipped) ? shipped : QString();
@@ -326,8 +340,13 @@ CharacterFile CharacterFile::read(const QString &loadKey)
 
     // The drawing lies beside the file; a bare file name keeps it there.
     const QString drawingName = r.text(root[u"drawing"], QStringLiteral("drawing"));
-    static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9_.-]+\\.svg$"));
-    if (!bareName.match(drawingName).hasMatch() || drawingName.startsWith(u'.'))
+    const auto bareNameChar = [](QChar c) {
+        return isAsciiLowerOrDigit(c) || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'.' ||
+               c == u'-';
+    };
+    if (drawingName.size() <= 4 || !drawingName.endsWith(QStringLiteral(".svg")) ||
+        !std::all_of(drawingName.begin(), drawingName.end(), bareNameChar) ||
+        drawingName.startsWith(u'.'))
         r.fail(QStringLiteral("drawing"),
                QStringLiteral("deve essere il nome di un file .svg accanto al personaggio"));
     const QString drawingPath = QFileInfo(path).dir().filePath(drawingName);

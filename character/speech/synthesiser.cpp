@@ -3,7 +3,6 @@
 
 #include "character/textwords.h"
 
-#include <QRegularExpression>
 #include <QtDebug>
 
 #include <espeak-ng/espeak_ng.h>
@@ -130,8 +129,8 @@ QList<Utterance::Word> matchWords(const QString &text, const std::vector<RawWord
             break;
         if (w < next)
             continue; // a further report inside a word already matched
-        if (text.mid(at, written[w].position - at)
-                .contains(QRegularExpression(QStringLiteral("\\s"))))
+        const QStringView between = QStringView(text).mid(at, written[w].position - at);
+        if (std::any_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); }))
             continue; // something unwritten that espeak reads out, such as an emoji's name
         const qint64 sample =
             std::clamp(qint64(r.milliseconds) * sampleRate / 1000, lastSample, samples);

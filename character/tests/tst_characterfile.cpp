@@ -135,10 +135,18 @@ void TestCharacterFile::badFiles_data()
     QTest::newRow("no balloon") << with("\"balloon\"", "\"ballon\"") << svg
                                 << QStringLiteral("«balloon»");
     QTest::newRow("bad colour") << with("#FFFDF5", "white") << svg << QStringLiteral("#RRGGBB");
+    QTest::newRow("colour too short")
+        << with("#FFFDF5", "#FFFDF") << svg << QStringLiteral("#RRGGBB");
+    QTest::newRow("colour not hex")
+        << with("#FFFDF5", "#FFFDFG") << svg << QStringLiteral("#RRGGBB");
     QTest::newRow("missing drawing")
         << json << QByteArray() << QStringLiteral("merlin.svg» non esiste");
     QTest::newRow("drawing elsewhere")
         << with("\"merlin.svg\"", "\"../merlin.svg\"") << svg << QStringLiteral("«drawing»");
+    QTest::newRow("drawing named .svg")
+        << with("\"merlin.svg\"", "\".svg\"") << svg << QStringLiteral("«drawing»");
+    QTest::newRow("drawing not named .svg")
+        << with("\"merlin.svg\"", "\"merlin.svgz\"") << svg << QStringLiteral("«drawing»");
     QTest::newRow("drawing not svg")
         << json << QByteArray("<html>ciao</html>") << QStringLiteral("non è un SVG valido");
     QTest::newRow("drawing over size limit")
