@@ -89,7 +89,6 @@ public:
     constexpr std::string_view view() const { return {m_text, m_size}; }
     constexpr const char *data() const { return m_text; }
     constexpr std::size_t size() const { return m_size; }
-    constexpr bool empty() const { return m_size == 0; }
     std::string str() const { return std::string(view()); }
 
 private:
