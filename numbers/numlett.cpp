@@ -21,20 +21,22 @@ SubscriptOutOfRange::SubscriptOutOfRange(int index)
 
 namespace {
 
-// A word padded to a fixed size, so that appending it is one fixed-size copy.
-template <std::size_t N> struct Padded
+using detail::Padded;
+
+// Texts longer than N are cut here and caught by the static_asserts on the tables.
+template <std::size_t N> constexpr Padded<N> padded(std::string_view s)
 {
-    char text[N] = {};
-    std::size_t size = 0;
-};
+    Padded<N> p;
+    std::copy_n(s.begin(), std::min(s.size(), N), p.text);
+    p.size = s.size();
+    return p;
+}
+
 using Piece = Padded<16>;
 
 constexpr Piece piece(std::string_view s)
 {
-    Piece p;
-    std::copy_n(s.begin(), std::min(s.size(), sizeof(p.text)), p.text);
-    p.size = s.size();
-    return p;
+    return padded<16>(s);
 }
 
 constexpr auto paddedWords = [] {
@@ -129,17 +131,14 @@ constexpr void appendGroup(WordsWriter &out, std::int64_t g)
 // The words of every group below one thousand, worked out by appendGroup while
 // compiling: its lookups cannot leave the table there, and at run time a group
 // costs one copy instead of a chain of branches.
-using GroupText = Padded<32>;
+using GroupText = detail::TableWords;
 constexpr auto groupWords = [] {
     std::array<GroupText, 1000> t{};
-    for (std::int64_t g = 1; g < 1000; ++g) {
+    for (std::size_t g = 1; g < t.size(); ++g) {
         Words w;
         WordsWriter out(w);
-        appendGroup(out, g);
-        const std::string_view v = w.view();
-        std::copy_n(v.begin(), std::min(v.size(), sizeof(GroupText::text)),
-                    t[static_cast<std::size_t>(g)].text);
-        t[static_cast<std::size_t>(g)].size = v.size();
+        appendGroup(out, static_cast<std::int64_t>(g));
+        t[g] = padded<sizeof(GroupText::text)>(w.view());
     }
     return t;
 }();
@@ -223,9 +222,7 @@ constexpr std::array<detail::TableWords, 1000> detail::belowThousand = [] {
         WordsWriter out(w);
         out.append(groupWords[g]);
         accentFinalThree(out);
-        const std::string_view v = w.view();
-        std::copy_n(v.begin(), std::min(v.size(), sizeof(t[g].text)), t[g].text);
-        t[g].size = v.size();
+        t[g] = padded<sizeof(GroupText::text)>(w.view());
     }
     return t;
 }();

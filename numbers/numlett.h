@@ -66,11 +66,13 @@ inline constexpr std::array<std::string_view, 29> NumberWords = {
 };
 
 namespace detail {
-struct TableWords
+// A text padded to a fixed size, so that copying it is one fixed-size copy.
+template <std::size_t N> struct Padded
 {
-    char text[32];
-    std::size_t size;
+    char text[N] = {};
+    std::size_t size = 0;
 };
+using TableWords = Padded<32>;
 // The finished words of 1..999, the game's whole range, built by the compiler (numlett.cpp).
 extern const std::array<TableWords, 1000> belowThousand;
 class WordsWriter;
