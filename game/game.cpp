@@ -24,10 +24,10 @@ namespace {
 const QString RightVerdict = QStringLiteral("Esatto, è incredibile!!!");
 const QString WrongVerdict = QStringLiteral("Sbagliato!! ");
 
-// The answer check shows a right answer in yellow. The scoreboard refresh judges
-// the finished exercise once more only for display (the new exercise clears its
-// caption at once), and keeps its own blue: what stays is the colour the next
-// verdict's caption is written over.
+// A right answer's verdict is yellow. The scoreboard refresh at each new exercise
+// judges the last answer again and writes its own verdict in blue; the new exercise
+// clears that text at once, but the colour stays, so the next right verdict shows blue
+// until the answer is judged and turns it yellow.
 const QColor AnswerRightColour(255, 255, 0);
 const QColor RefreshRightColour(0, 0, 255);
 const QColor WrongColour(255, 0, 0);
@@ -41,30 +41,18 @@ QString score(qint16 count)
     return QString::number(count);
 }
 
-struct Milestone
-{
-    int correct;
-    const char *animation;
-    const char *phrase;
-};
-
-constexpr Milestone milestones[] = {
-    {2, "congratulate_2", "Sei grande"},
-    {5, "congratulate", "Sei grande"},
-    {10, "wave", "Sei veramente ok"},
-};
-
 } // namespace
 
-Game::Game(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+Game::Game(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_rules(m_services.draw)
 {
-    m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, this, &Game::ClockTick);
+    m_ticker.setInterval(1000);
+    connect(&m_ticker, &QTimer::timeout, this, &Game::ClockTick);
 }
 
 Game::~Game()
 {
-    m_clock.stop();
+    m_ticker.stop();
     closeWindow();
 }
 
@@ -82,6 +70,9 @@ bool Game::openWindow()
     m_words.clear();
     m_wordsHeld = false;
     m_repeat.reset();
+    m_shownTime.clear();
+    m_captionTime.reset();
+    m_minimised = false;
     m_services.dialogs.setWindow(w);
     m_agent = m_services.makeAgent ? m_services.makeAgent(w) : nullptr;
     if (m_agent)
@@ -99,7 +90,7 @@ bool Game::openWindow()
     }
     // A click on the tutor asks for the number again, as F5 does.
     connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
-    m_clock.start();
+    m_ticker.start();
     w->showMaximized();
     return true;
 }
@@ -161,9 +152,7 @@ int Game::ask(const std::function<int()> &box)
 
 void Game::Form_Load()
 {
-    m_state.EndTime = QString();
-    m_state.CorrectCount = 0;
-    m_state.WrongCount = 0;
+    m_rules.newGame();
     characters().Load(CharacterName, CharacterPath);
     character::Character &c = merlin();
     ui::Tavola &w = *m_window;
@@ -181,8 +170,7 @@ void Game::Form_Activate()
     if (m_ended)
         return;
     cmdNext_Click();
-    m_state.WrongCount = 0;
-    m_state.CorrectCount = 0;
+    m_rules.resetCounts();
 }
 
 void Game::Command3_Click()
@@ -190,7 +178,7 @@ void Game::Command3_Click()
     if (m_ended || !m_window)
         return;
     ui::Tavola &w = *m_window;
-    const bool right = w.Text3->text() == w.Text1->text();
+    const bool right = m_rules.isRight(w.Text3->text());
     if (right) {
         w.lblMessage->setForeColor(RefreshRightColour);
         w.lblMessage->setText(RightVerdict);
@@ -207,10 +195,11 @@ void Game::Command3_Click()
 void Game::showScores(bool withWrongCount)
 {
     ui::Tavola &w = *m_window;
+    const GameState &s = m_rules.state();
     if (withWrongCount)
-        w.lblScore1->setText(score(m_state.WrongCount));
-    w.lblScore->setText(score(m_state.CorrectCount));
-    w.lblScore2->setText(score(saturatingAdd(m_state.WrongCount, m_state.CorrectCount)));
+        w.lblScore1->setText(score(s.WrongCount));
+    w.lblScore->setText(score(s.CorrectCount));
+    w.lblScore2->setText(score(m_rules.total()));
 }
 
 void Game::cmdNext_Click()
@@ -223,9 +212,10 @@ void Game::cmdNext_Click()
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
-    // The number lives here and, for the answer check, as the digits of Text1.
-    const int number = m_services.numbers.draw(m_settings.massimo);
-    w->Text1->setText(QString::number(number));
+    // The rules keep the number and judge the answer; Text1 holds its digits as designed,
+    // but nothing reads them back.
+    const int number = m_rules.nextExercise(m_settings.massimo, false);
+    w->Text1->setText(m_rules.expected());
     numbers::Amount amount = numbers::Amount::fromWhole(number);
     const QString words = numlett(amount);
     if (!w) // the window went while the box for a drawn 0 was open
@@ -241,11 +231,9 @@ void Game::cmdNext_Click()
         character::Character &c = merlin();
         m_exercise << c.Show() << c.MoveTo(TutorX, TutorY) << c.Play(QStringLiteral("Greet"))
                    << (m_wordsHeld ? c.SpeakUnseen(words) : c.Speak(words));
-        for (const Milestone &m : milestones) {
-            if (m_state.CorrectCount == m.correct) {
-                m_exercise << c.Play(QString::fromLatin1(m.animation))
-                           << c.Speak(QString::fromLatin1(m.phrase));
-            }
+        if (const Milestone *m = m_rules.milestone()) {
+            m_exercise << c.Play(QString::fromLatin1(m->animation))
+                       << c.Speak(QString::fromLatin1(m->phrase));
         }
     } catch (const character::CharacterError &e) {
         // The exercise still works without the tutor's voice.
@@ -254,7 +242,7 @@ void Game::cmdNext_Click()
 
     w->Text3->setText(QString());
     w->Text3->setFocus();
-    w->setBackColor(QColor(tint(m_state.CorrectCount, m_state.WrongCount)));
+    w->setBackColor(QColor(m_rules.tint()));
 }
 
 QString Game::numlett(numbers::Amount &numer)
@@ -274,15 +262,13 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         return;
     ui::Tavola &w = *m_window;
     w.cmdNext->setFocus();
-    if (w.Text3->text() == w.Text1->text()) {
+    if (m_rules.judge(w.Text3->text())) {
         // A right answer leaves the scoreboard to the next exercise's refresh.
-        m_state.CorrectCount = saturatingIncrement(m_state.CorrectCount);
         w.lblMessage->setForeColor(AnswerRightColour);
         w.lblMessage->setText(RightVerdict);
     } else {
-        m_state.WrongCount = saturatingIncrement(m_state.WrongCount);
         w.lblMessage->setForeColor(WrongColour);
-        w.lblMessage->setText(WrongVerdict + w.Text1->text());
+        w.lblMessage->setText(WrongVerdict + m_rules.expected());
         showScores(true);
     }
     if (m_wordsHeld) {
@@ -354,7 +340,7 @@ void Game::cmdExit_Click()
     if (m_ended)
         return;
     m_ended = true;
-    m_clock.stop();
+    m_ticker.stop();
     m_services.exit(0);
 }
 
@@ -367,16 +353,16 @@ void Game::Form_Click()
         ask([&] {
             text = m_services.dialogs.InputBox(QStringLiteral("Immettere l'orario di fine  gioco"),
                                                QStringLiteral("Il gioco termina alle ore"),
-                                               timetext::toText(m_state.EndTime));
+                                               timetext::toText(state().EndTime));
             return 0;
         });
         return text;
     }();
-    m_state.EndTime = entered;
+    state().EndTime = entered;
     if (entered.isEmpty())
         return;
     if (const auto value = timetext::read(entered)) {
-        m_state.EndTime = *value;
+        state().EndTime = *value;
         return;
     }
     ask([&] {
@@ -390,8 +376,11 @@ void Game::Form_Resize()
 {
     if (m_ended || !m_window)
         return;
-    if (m_window->windowState() & Qt::WindowMinimized)
+    m_minimised = m_window->windowState() & Qt::WindowMinimized;
+    if (m_minimised) {
         m_window->setWindowTitle(QStringLiteral("Contalestone"));
+        m_captionTime.reset();
+    }
 }
 
 void Game::ClockTick()
@@ -403,39 +392,42 @@ void Game::ClockTick()
         return;
     const QTime now = m_services.clock.now().time();
     const QString nowText = timetext::timeOfDay(now);
-    if (m_window->lblTime->text() == nowText)
+    if (m_shownTime == nowText)
         return;
 
-    const bool reached = timetext::reached(now, m_state.EndTime);
-    if (reached && !m_state.EndAnnounced) {
+    GameState &s = state();
+    const bool reached = timetext::reached(now, s.EndTime);
+    if (reached && !s.EndAnnounced) {
         m_services.dialogs.Beep();
         ask([&] {
             return m_services.dialogs.MsgBox(QStringLiteral("Gioco fino alle ") + nowText,
                                              Dialogs::OkOnly, QStringLiteral("Fine"));
         });
         Next_Click();
-        m_state.EndAnnounced = true;
+        state().EndAnnounced = true;
     } else if (!reached) {
-        m_state.EndAnnounced = false;
+        s.EndAnnounced = false;
     }
     if (m_ended || !m_window)
         return;
 
-    if (m_window->windowState() & Qt::WindowMinimized) {
-        // The caption may not read as a time ("Contalestone"): then it stays.
-        if (const auto shown = timetext::read(m_window->windowTitle())) {
-            if (const auto *t = std::get_if<QTime>(&*shown); t && t->minute() != now.minute())
-                ShowTimeInCaption();
-        }
+    if (m_minimised) {
+        // A caption that is not a time ("Contalestone") stays.
+        if (m_captionTime && m_captionTime->minute() != now.minute())
+            ShowTimeInCaption();
     } else {
         m_window->lblTime->setText(nowText);
+        m_shownTime = nowText;
     }
 }
 
 void Game::ShowTimeInCaption()
 {
-    if (m_window)
-        m_window->setWindowTitle(timetext::mediumTime(m_services.clock.now().time()));
+    if (!m_window)
+        return;
+    const QTime now = m_services.clock.now().time();
+    m_window->setWindowTitle(timetext::mediumTime(now));
+    m_captionTime = now;
 }
 
 } // namespace game

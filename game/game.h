@@ -2,7 +2,7 @@
 #pragma once
 
 #include "character/agent.h"
-#include "game/gamestate.h"
+#include "game/gamerules.h"
 #include "game/settingsstore.h"
 #include "numbers/numlett.h"
 #include "ui/tavola.h"
@@ -33,7 +33,7 @@ public:
     {
         Dialogs &dialogs;
         Clock &clock;
-        NumberDraw &numbers;
+        NumberDraw &draw;
         character::AgentFactory makeAgent;
         // Ends the program with this status; nothing of the game runs after it.
         std::function<void(int status)> exit;
@@ -56,8 +56,9 @@ public:
 
     ui::Tavola *window() const { return m_window; }
     character::Agent *Agent1() const { return m_agent; }
-    GameState &state() { return m_state; }
-    const GameState &state() const { return m_state; }
+    GameState &state() { return m_rules.state(); }
+    const GameState &state() const { return m_rules.state(); }
+    const GameRules &rules() const { return m_rules; }
 
     // Handlers, bound by the window.
     void Form_Load();
@@ -76,9 +77,6 @@ public:
     void ClockTick();
     void ShowTimeInCaption();
 
-    // The window's number words: "inserisci numero" for the amount 0 first.
-    QString numlett(numbers::Amount &numer);
-
     // The teacher's options; a change applies from the next exercise.
     const TeacherSettings &settings() const { return m_settings; }
 
@@ -91,9 +89,11 @@ private:
     int ask(const std::function<int()> &box);
     // The three score labels from the counters; the wrong count only when asked.
     void showScores(bool withWrongCount);
+    // The window's number words: "inserisci numero" for the amount 0 first.
+    QString numlett(numbers::Amount &numer);
 
     Services m_services;
-    GameState m_state;
+    GameRules m_rules;
     TeacherSettings m_settings;
     // The words of the exercise on screen, and whether the words box still
     // keeps them back (listening dictation, until the answer is judged).
@@ -103,7 +103,13 @@ private:
     std::optional<character::Request> m_repeat;
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
-    QTimer m_clock;
+    // Ticks every second for the end-of-game clock (the time itself comes from Services::clock).
+    QTimer m_ticker;
+    // What the end-of-game clock last showed: the label's time, and the caption's time while
+    // the window is minimised (none while the caption is not a time).
+    QString m_shownTime;
+    std::optional<QTime> m_captionTime;
+    bool m_minimised = false;
     // What the tutor was asked for the exercise on screen: a new exercise drops
     // whatever of it he has not yet done.
     QList<character::Request> m_exercise;

@@ -269,6 +269,9 @@ void Tavola::createControls()
     setColors(Text1, QPalette::Base, QColor(0xFF, 0x80, 0xFF), QPalette::Text, windowText);
     Text1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text1->hide();
+    // It holds the expected answer: a screen reader walking hidden nodes must not read it out
+    // before the child has answered. A line edit that echoes nothing offers no text to one.
+    Text1->setEchoMode(QLineEdit::NoEcho);
 
     const QFont buttonFont = looks::font(Face::MsSansSerif, 8.25, true);
     // Caption colour pinned for the enabled states only, so that a disabled

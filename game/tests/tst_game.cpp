@@ -9,6 +9,7 @@
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,6 +20,23 @@ namespace {
 // What the children hear and read first: "qua" takes no accent.
 const QString intro =
     QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto");
+
+// Every text of the widget's accessible tree, hidden nodes included: what a screen reader
+// walking the whole tree could say.
+QStringList everyAccessibleText(QAccessibleInterface *node)
+{
+    QStringList texts;
+    if (!node)
+        return texts;
+    for (const QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        texts << node->text(kind);
+    if (QAccessibleTextInterface *text = node->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << everyAccessibleText(node->child(i));
+    return texts;
+}
 } // namespace
 
 // The game driven through its real window, with the character, the boxes, the
@@ -33,6 +51,7 @@ private slots:
     void cleanup();
 
     void firstExercise();
+    void answerStaysOutOfTheAccessibleTree();
     void answers_data();
     void answers();
     void oneEnterOneVerdictNextEnterNextExercise();
@@ -119,6 +138,23 @@ void TestGame::answer(const QString &text)
     w().Text3->setText(QString());
     QTest::keyClicks(w().Text3, text);
     QTest::keyClick(w().Text3, Qt::Key_Return);
+}
+
+void TestGame::answerStaysOutOfTheAccessibleTree()
+{
+    m_draw->next = {738};
+    start();
+    QCOMPARE(w().Text1->text(), QStringLiteral("738")); // written as designed
+    const auto digitsReachable = [this] {
+        const QStringList texts =
+            everyAccessibleText(QAccessible::queryAccessibleInterface(m_game->window()));
+        return texts.filter(QStringLiteral("738")).size();
+    };
+    QCOMPARE(digitsReachable(), 0);
+    answer(QStringLiteral("1"));
+    // The verdict names the number: from here on it is no secret.
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Sbagliato!! 738"));
+    QVERIFY(digitsReachable() > 0);
 }
 
 void TestGame::firstExercise()
@@ -578,7 +614,9 @@ void TestGame::minimisedCaption()
     m_game->ClockTick();
     QCOMPARE(w().windowTitle(), QStringLiteral("Contalestone"));
     // One that does is kept to the minute.
-    w().setWindowTitle(QStringLiteral("09:58 AM"));
+    m_clock.time.setTime(QTime(9, 58));
+    m_game->ShowTimeInCaption();
+    QCOMPARE(w().windowTitle(), game::timetext::mediumTime(QTime(9, 58)));
     m_clock.time.setTime(QTime(10, 1, 5));
     m_game->ClockTick();
     QCOMPARE(w().windowTitle(), game::timetext::mediumTime(QTime(10, 1)));
