@@ -262,13 +262,14 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         return;
     ui::Tavola &w = *m_window;
     w.cmdNext->setFocus();
-    if (m_rules.judge(w.Text3->text())) {
+    if (m_rules.judge(w.Text3->text()) == Mistake::Right) {
         // A right answer leaves the scoreboard to the next exercise's refresh.
         w.lblMessage->setForeColor(AnswerRightColour);
         w.lblMessage->setText(RightVerdict);
     } else {
         w.lblMessage->setForeColor(WrongColour);
-        w.lblMessage->setText(WrongVerdict + m_rules.expected());
+        // From 1000 up the number shows its groups, as the child should write them.
+        w.lblMessage->setText(WrongVerdict + withThousandsPoint(m_rules.number().value_or(0)));
         showScores(true);
     }
     if (m_wordsHeld) {

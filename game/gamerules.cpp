@@ -32,6 +32,7 @@ void GameRules::newGame()
     m_exercise = 0;
     m_lastReturn = -ReturnGap;
     m_due.clear();
+    m_misses.clear();
 }
 
 void GameRules::resetCounts()
@@ -72,25 +73,32 @@ QString GameRules::expected() const
 
 bool GameRules::isRight(const QString &answer) const
 {
-    return answer == expected();
+    return isRightAnswer(m_number.value_or(0), answer);
 }
 
-bool GameRules::judge(const QString &answer)
+Mistake GameRules::judge(const QString &answer)
 {
-    const bool right = isRight(answer);
+    const int n = m_number.value_or(0);
+    const Mistake kind = classifyAnswer(n, answer);
+    const bool right = kind == Mistake::Right;
     if (right)
         m_state.CorrectCount = saturatingIncrement(m_state.CorrectCount);
     else
         m_state.WrongCount = saturatingIncrement(m_state.WrongCount);
 
     const bool first = !std::exchange(m_answered, true);
-    if (first && m_number && *m_number != 0) {
-        const int n = *m_number;
+    if (right && first) {
+        for (Miss &m : m_misses)
+            m.laterRight = m.laterRight || m.number == n;
+    }
+    if (!right)
+        m_misses.append({n, answer, kind});
+    if (first && m_number && n != 0) {
         std::erase_if(m_due, [n](const Due &d) { return d.number == n; });
         if (!right)
             m_due.push_back({n, m_exercise + ReturnGap});
     }
-    return right;
+    return kind;
 }
 
 QList<int> GameRules::due() const

@@ -6,6 +6,7 @@
 // only writes what they decide into the widgets, so every rule can be tested alone.
 
 #include "game/gamestate.h"
+#include "game/mistakes.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,16 @@ struct Milestone
     int correct;
     const char *animation;
     const char *phrase;
+};
+
+// One judged wrong answer, for the teacher's review.
+struct Miss
+{
+    int number;
+    QString written;
+    Mistake kind;
+    // Written right at the first attempt of a later exercise.
+    bool laterRight = false;
 };
 
 class GameRules
@@ -48,12 +59,15 @@ public:
     // Whether the exercise on screen came back after a miss.
     bool isReturn() const { return m_isReturn; }
 
-    // The child's answer, confirmed with Enter: counted, right or wrong. Only the exercise's
-    // first answer decides whether a missed number is due again; a right one typed after the
-    // verdict is copied and clears nothing.
-    bool judge(const QString &answer);
+    // The child's answer, confirmed with Enter: counted, and Mistake::Right or the kind of the
+    // mistake. Only the exercise's first answer decides whether a missed number is due again;
+    // a right one typed after the verdict is copied and clears nothing.
+    Mistake judge(const QString &answer);
     // The same comparison, counting nothing (the scoreboard's refresh).
     bool isRight(const QString &answer) const;
+
+    // Every wrong answer of this game, oldest first.
+    const QList<Miss> &misses() const { return m_misses; }
 
     // The numbers missed and not yet written right at a first attempt, oldest miss first.
     QList<int> due() const;
@@ -78,6 +92,7 @@ private:
     long long m_exercise = 0;
     long long m_lastReturn = 0; // set by newGame()
     std::deque<Due> m_due;
+    QList<Miss> m_misses;
 };
 
 } // namespace game

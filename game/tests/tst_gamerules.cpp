@@ -7,6 +7,7 @@
 #include <QTest>
 
 using game::GameRules;
+using game::Mistake;
 
 class TestGameRules : public QObject
 {
@@ -22,6 +23,7 @@ private slots:
     void returnsOffDrawsOnly();
     void loweredRangeDropsWhatNoLongerFits();
     void newGameForgets();
+    void missesForTheReview();
 };
 
 void TestGameRules::judgement_data()
@@ -52,7 +54,7 @@ void TestGameRules::judgement()
     QCOMPARE(rules.expected(), QString::number(number));
     QCOMPARE(rules.isRight(answer), right);
     QCOMPARE(rules.state().CorrectCount, 0); // asking counts nothing
-    QCOMPARE(rules.judge(answer), right);
+    QCOMPARE(rules.judge(answer) == Mistake::Right, right);
     QCOMPARE(rules.state().CorrectCount, right ? 1 : 0);
     QCOMPARE(rules.state().WrongCount, right ? 0 : 1);
 }
@@ -148,9 +150,9 @@ void TestGameRules::returns()
         played << rules.nextExercise(999, true);
         for (const QChar c : step) {
             if (c == QLatin1Char('w'))
-                QVERIFY(!rules.judge(QStringLiteral("999999")));
+                QVERIFY(rules.judge(QStringLiteral("999999")) != Mistake::Right);
             else if (c == QLatin1Char('r'))
-                QVERIFY(rules.judge(rules.expected()));
+                QCOMPARE(rules.judge(rules.expected()), Mistake::Right);
         }
     }
     QCOMPARE(played, numbers);
@@ -214,6 +216,41 @@ void TestGameRules::newGameForgets()
     for (int i = 0; i < 4; ++i)
         played << rules.nextExercise(999, true);
     QCOMPARE(played, QList<int>({12, 13, 14, 15}));
+}
+
+void TestGameRules::missesForTheReview()
+{
+    testsupport::ScriptedDraw draw;
+    draw.next = {140, 17, 12345, 140, 17};
+    GameRules rules(draw);
+    rules.newGame();
+    const auto play = [&rules](const QStringList &answers) {
+        rules.nextExercise(9999999, false);
+        for (const QString &a : answers)
+            rules.judge(a);
+    };
+    play({"10040", "140"}); // written as heard, then copied
+    play({"71"});           // digits in another order
+    play({"12.345"});       // right, with the thousands point
+    play({"140"});          // right at the first attempt: the first miss is mended
+    play({"17", "1"});      // right, then something else: nothing to mend later
+
+    const QList<game::Miss> &m = rules.misses();
+    QCOMPARE(m.size(), 3);
+    QCOMPARE(m[0].number, 140);
+    QCOMPARE(m[0].written, QStringLiteral("10040"));
+    QCOMPARE(m[0].kind, Mistake::WrittenAsHeard);
+    QVERIFY(m[0].laterRight);
+    QCOMPARE(m[1].number, 17);
+    QCOMPARE(m[1].kind, Mistake::DigitOrder);
+    QVERIFY(m[1].laterRight);
+    QCOMPARE(m[2].number, 17);
+    QCOMPARE(m[2].written, QStringLiteral("1"));
+    QVERIFY(!m[2].laterRight);
+    QCOMPARE(rules.state().CorrectCount, 4);
+    QCOMPARE(rules.state().WrongCount, 3);
+    rules.newGame();
+    QVERIFY(rules.misses().isEmpty());
 }
 
 QTEST_MAIN(TestGameRules)
