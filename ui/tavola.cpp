@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tavola.h"
 
+#include "ui/keypad.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/looks.h"
 #include "ui/photobox.h"
 #include "ui/picturebutton.h"
+#include "ui/texts.h"
 #include "ui/wordsbox.h"
 
 #include <QAction>
@@ -358,6 +361,8 @@ void Tavola::createControls()
         m_surface, "Label6", designed(240, 3360, 2565, 495), QStringLiteral("Risposte esatte"),
         {heading, QColor(0xE0, 0xE0, 0xE0), QColor(0x00, 0xC0, 0x00), true, Qt::AlignHCenter});
 
+    createAddedControls(buttonFont, iconPointer);
+
     // What a screen reader says: the number in words, the answer, the verdict
     // and the scores, as they change; the buttons in Italian, with what they do.
     Text2->setAccessibleName(QStringLiteral("Numero da scrivere"));
@@ -374,8 +379,8 @@ void Tavola::createControls()
 
     // Labels are painted on the surface itself, beneath every windowed control,
     // keeping their own creation order among themselves.
-    for (Label *label :
-         {Label6, lblMessage, lblScore, lblTime, lblScore1, lblScore2, Label1, Label3, Lblesatto})
+    for (Label *label : {lblOptions, lblAudio, lblHint, Label6, lblMessage, lblScore, lblTime,
+                         lblScore1, lblScore2, Label1, Label3, Lblesatto})
         label->lower();
 
     // Tab order by tab index; labels take no focus and are left out.
@@ -390,6 +395,56 @@ void Tavola::createControls()
             break;
         }
     }
+}
+
+void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer)
+{
+    // Lines of text on the bare surface: no fill of their own, so that an empty line shows
+    // nothing and a full one sits on the window's tint.
+    const auto line = [this](const char *name, const QRect &place, const QFont &font,
+                             const QColor &fore) {
+        auto *label = new Label(place, m_surface);
+        label->setObjectName(QLatin1String(name));
+        label->setAutoFillBackground(false);
+        label->setFont(font);
+        label->setForeColor(fore);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    lblHint = line("lblHint", layout::Hint, looks::font(Face::MsSansSerif, 12, true),
+                   QColor(0x00, 0x00, 0x80));
+    lblHint->setAccessibleDescription(texts::HintName);
+    lblAudio = line("lblAudio", layout::Audio, looks::font(Face::MsSansSerif, 12, true),
+                    QColor(0x80, 0x00, 0x00));
+    lblAudio->setText(texts::AudioUnavailable);
+    lblAudio->hide();
+    lblOptions = line("lblOptions", layout::Options, looks::font(Face::MsSansSerif, 9),
+                      QColor(0x20, 0x20, 0x20));
+    lblOptions->setAccessibleDescription(texts::OptionsName);
+
+    keypad = new Keypad(m_surface);
+    keypad->setGeometry(layout::Keypad);
+    keypad->setTargets(Text3, cmdNext);
+    keypad->hide();
+
+    cmdRipeti = new PictureButton(m_surface);
+    cmdRipeti->setObjectName(QStringLiteral("cmdRipeti"));
+    cmdRipeti->setGeometry(layout::Ripeti);
+    cmdRipeti->setText(texts::RipetiCaption);
+    cmdRipeti->setFont(buttonFont);
+    cmdRipeti->setBackColor(QColor(0xFF, 0xFF, 0x80));
+    // Asked for in the middle of typing: the answer box keeps the focus.
+    cmdRipeti->setFocusPolicy(Qt::NoFocus);
+    cmdRipeti->setCursor(pointer);
+    cmdRipeti->setToolTip(texts::RipetiToolTip);
+    cmdRipeti->setAccessibleName(texts::RipetiName);
+    connect(cmdRipeti, &QToolButton::clicked, this, [this] { m_handlers.Ripeti_Click(); });
+}
+
+void Tavola::setOptionsLine(const QString &line)
+{
+    lblOptions->setText(line);
+    Impostazioni->setToolTip(line);
 }
 
 void Tavola::createMenus()

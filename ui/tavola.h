@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace ui {
 
+class Keypad;
 class Label;
 class PictureButton;
 class WordsBox;
@@ -58,6 +59,10 @@ public:
     QColor backColor() const;
     void setBackColor(const QColor &color);
 
+    // The teacher's options in force, in a few words, on the window and as the tool tip of
+    // "Impostazioni"; empty when they are the defaults.
+    void setOptionsLine(const QString &line);
+
     // Controls, in creation order, named as designed; a few words on what each is for.
     QListWidget *List1 = nullptr;    // hidden: the wizard's 76 animation names
     QFrame *Picture1 = nullptr;      // hidden, empty: Agent1's box (the wizard draws in an overlay)
@@ -78,6 +83,14 @@ public:
     Label *lblMessage = nullptr;      // the verdict on the last answer
     Label *Label6 = nullptr;          // heading "Risposte esatte"
 
+    // Added to the design, each at its place in ui/layout.h; at the teacher's defaults they
+    // show nothing but "Ripeti".
+    Label *lblHint = nullptr;           // under the verdict: what to look at after a mistake
+    Label *lblAudio = nullptr;          // hidden: why the number cannot be heard
+    Keypad *keypad = nullptr;           // hidden: digits, Cancella and Invio on the screen
+    PictureButton *cmdRipeti = nullptr; // "Ripeti": says the number again, as F5 does
+    Label *lblOptions = nullptr;        // the teacher's options in force, when not the defaults
+
     // Menu bar: two lists and one command.
     QMenu *www = nullptr;            // the makers' web address, opens its list
     QAction *pro = nullptr;          // the makers' school; does nothing
@@ -96,6 +109,7 @@ protected:
 
 private:
     void createControls();
+    void createAddedControls(const QFont &buttonFont, const QCursor &pointer);
     void createMenus();
 
     TavolaHandlers &m_handlers;

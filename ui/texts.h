@@ -16,10 +16,60 @@ inline const QString HintZeros = QStringLiteral("Controlla gli zeri: si scrive %
 inline const QString HintDigitOrder =
     QStringLiteral("Le cifre sono giuste, ma in un altro ordine: si scrive %1.");
 inline const QString HintOneDigit = QStringLiteral("Quasi! Una cifra è diversa: si scrive %1.");
-inline const QString HintLeadingZero =
-    QStringLiteral("Lo zero davanti non serve: si scrive %1.");
+inline const QString HintLeadingZero = QStringLiteral("Lo zero davanti non serve: si scrive %1.");
 inline const QString HintSpaces = QStringLiteral("Senza spazi: si scrive %1.");
 inline const QString HintSeparator =
     QStringLiteral("Il punto va ogni tre cifre, contando da destra: si scrive %1.");
+
+} // namespace ui::texts
+
+namespace ui::texts {
+
+// The window's new lines and controls.
+inline const QString KeypadName = QStringLiteral("Tastierino numerico");
+inline const QString KeypadDelete = QStringLiteral("Cancella");
+inline const QString KeypadDeleteDescription = QStringLiteral("Cancella l'ultima cifra scritta");
+inline const QString KeypadEnter = QStringLiteral("Invio");
+inline const QString KeypadEnterDescription =
+    QStringLiteral("Controlla la risposta, o passa al numero successivo");
+inline const QString AudioUnavailable =
+    QStringLiteral("Audio non disponibile: leggi le parole qui sopra.");
+inline const QString HintName = QStringLiteral("Suggerimento");
+inline const QString OptionsName = QStringLiteral("Impostazioni in uso");
+inline const QString RipetiCaption = QStringLiteral("Ri&peti");
+inline const QString RipetiToolTip = QStringLiteral("Ripeti il numero (F5)");
+inline const QString RipetiName = QStringLiteral("Ripeti il numero");
+
+} // namespace ui::texts
+
+namespace ui::texts {
+
+// 1234567 as "1.234.567": the Italian thousands point, from 1000 up.
+inline QString withThousandsPoint(qint64 n)
+{
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// The teacher's options in force, in the window's small line and the tool tip of
+// "Impostazioni"; joined by the separator, the first one capitalised.
+inline const QString OptionsRange = QStringLiteral("numeri fino a %1");
+inline const QString OptionsListening = QStringLiteral("dettato ad ascolto");
+inline const QString OptionsKeypadAlways = QStringLiteral("tastierino sempre sullo schermo");
+inline const QString OptionsKeypadNever = QStringLiteral("senza tastierino sullo schermo");
+inline const QString OptionsLocked = QStringLiteral("impostazioni bloccate dalla scuola");
+inline const QString OptionsSeparator = QStringLiteral(" · ");
+
+// The teacher's dialog.
+inline const QString DialogDefault = QStringLiteral("%1 (predefinito)");
+inline const QString DialogKeypad = QStringLiteral("&Tastierino numerico sullo schermo");
+inline const QString DialogKeypadAuto = QStringLiteral("Automatico");
+inline const QString DialogKeypadAlways = QStringLiteral("Sempre");
+inline const QString DialogKeypadNever = QStringLiteral("Mai");
+inline const QString DialogLocked =
+    QStringLiteral("Impostazioni bloccate dalla scuola: non si possono cambiare.");
+inline const QString DialogClose = QStringLiteral("Chiudi");
 
 } // namespace ui::texts

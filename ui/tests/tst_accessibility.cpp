@@ -84,6 +84,13 @@ void TstAccessibility::controls_data()
                                  << "Passa al numero successivo";
     QTest::newRow("exit button") << "cmdExit" << int(QAccessible::Button) << "Esci (Exit)"
                                  << "Chiude il gioco";
+    // Added to the design: the hint is read as a label, empty until a mistake has one.
+    QTest::newRow("hint line") << "lblHint" << int(QAccessible::StaticText) << QString()
+                               << "Suggerimento";
+    QTest::newRow("options line") << "lblOptions" << int(QAccessible::StaticText) << QString()
+                                  << "Impostazioni in uso";
+    QTest::newRow("say it again") << "cmdRipeti" << int(QAccessible::Button) << "Ripeti il numero"
+                                  << "Ripeti il numero (F5)";
 }
 
 void TstAccessibility::controls()
@@ -132,6 +139,12 @@ void TstAccessibility::scoresAndVerdictFollowText_data()
     QTest::newRow("wrong verdict") << "lblMessage"
                                    << "Sbagliato!! trecentoquattro"
                                    << "Sbagliato!! trecentoquattro";
+    QTest::newRow("hint") << "lblHint"
+                          << "Controlla gli zeri: si scrive 40."
+                          << "Controlla gli zeri: si scrive 40.";
+    QTest::newRow("hint cleared") << "lblHint"
+                                  << ""
+                                  << "";
     QTest::newRow("verdict cleared") << "lblMessage"
                                      << ""
                                      << "";

@@ -5,7 +5,9 @@
 #include <QPixmapCache>
 
 #include "tests/support/recordinghandlers.h"
+#include "ui/keypad.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/looks.h"
 #include "ui/photobox.h"
 #include "ui/picturebutton.h"
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -125,6 +128,12 @@ private slots:
     void focusedButtonShowsFocus();
     void pictureButtonStates();
     void newGamesLeaveNoButtonFaces();
+
+    void addedControlsAtTheirPlaces_data();
+    void addedControlsAtTheirPlaces();
+    void addedPlacesClearOfTheDesign();
+    void emptyLinesShowNothing();
+    void optionsLineAndToolTip();
 
 private:
     void showActive();
@@ -1080,6 +1089,113 @@ void TstTavola::newGamesLeaveNoButtonFaces()
         QCOMPARE(faces(window), first);
     }
     QCOMPARE(QPixmapCache::totalUsed(), used);
+}
+
+void TstTavola::addedControlsAtTheirPlaces_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("shown"); // at the teacher's defaults
+    QTest::newRow("lblHint") << QByteArray("ui::Label") << true;
+    QTest::newRow("lblAudio") << QByteArray("ui::Label") << false;
+    QTest::newRow("keypad") << QByteArray("ui::Keypad") << false;
+    QTest::newRow("cmdRipeti") << QByteArray("ui::PictureButton") << true;
+    QTest::newRow("lblOptions") << QByteArray("ui::Label") << true;
+}
+
+void TstTavola::addedControlsAtTheirPlaces()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, shown);
+    showActive();
+    const auto *place = std::find_if(
+        std::begin(ui::layout::Places), std::end(ui::layout::Places),
+        [](const ui::layout::Place &p) { return qstrcmp(p.name, QTest::currentDataTag()) == 0; });
+    QVERIFY(place != std::end(ui::layout::Places));
+    QWidget *widget = control(QTest::currentDataTag());
+    QVERIFY(widget);
+    QCOMPARE(QByteArray(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->parentWidget(), surface());
+    QCOMPARE(widget->geometry(), place->rect);
+    QCOMPARE(widget->isVisible(), shown);
+    QVERIFY(QRect(QPoint(), ui::layout::Surface).contains(place->rect));
+    // Nothing of the design's window moved to make room.
+    QCOMPARE(surface()->size(), ui::layout::Surface);
+}
+
+// With every designed caption at its longest (a seven-digit number in the verdict, saturated
+// counts), no added place covers a control the child reads or presses, nor another place.
+void TstTavola::addedPlacesClearOfTheDesign()
+{
+    showActive();
+    m_window->lblMessage->setText(QStringLiteral("Esatto, è incredibile!!!"));
+    const int rightWidth = m_window->lblMessage->width();
+    m_window->lblMessage->setText(QStringLiteral("Sbagliato!! 9.999.999"));
+    m_window->lblMessage->resize(qMax(rightWidth, m_window->lblMessage->width()),
+                                 m_window->lblMessage->height());
+    for (ui::Label *count : {m_window->lblScore, m_window->lblScore1, m_window->lblScore2})
+        count->setText(QStringLiteral("32767"));
+
+    QList<QWidget *> designed;
+    for (const char *name : windowedNames)
+        designed << control(name);
+    for (const char *name : labelNames)
+        designed << control(name);
+    for (QWidget *widget : std::as_const(designed)) {
+        // Hidden ones show nothing, and the clock lies beneath the words box by design.
+        if (widget->isHidden() || widget == m_window->lblTime)
+            continue;
+        for (const ui::layout::Place &place : ui::layout::Places) {
+            QVERIFY2(!widget->geometry().intersects(place.rect),
+                     qPrintable(QStringLiteral("%1 covers %2")
+                                    .arg(QLatin1String(place.name), widget->objectName())));
+        }
+    }
+    for (const ui::layout::Place &a : ui::layout::Places) {
+        for (const ui::layout::Place &b : ui::layout::Places) {
+            QVERIFY2(
+                &a == &b || !a.rect.intersects(b.rect),
+                qPrintable(
+                    QStringLiteral("%1 and %2").arg(QLatin1String(a.name), QLatin1String(b.name))));
+        }
+    }
+}
+
+// An empty hint or options line leaves the window's tint as it is, and the hint's line is
+// tall enough to read once it holds a hint.
+void TstTavola::emptyLinesShowNothing()
+{
+    showActive();
+    const QColor tint(0x12, 0x34, 0x56);
+    m_window->setBackColor(tint);
+    const auto onlyTint = [&](QWidget *line) {
+        const QImage image = surface()->grab(line->geometry()).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != tint.rgb())
+                    return false;
+        return true;
+    };
+    QCOMPARE(m_window->lblHint->text(), QString());
+    QVERIFY(onlyTint(m_window->lblHint));
+    QVERIFY(onlyTint(m_window->lblOptions));
+
+    m_window->lblHint->setText(QStringLiteral("Controlla gli zeri: si scrive 9.999.999."));
+    QVERIFY(!onlyTint(m_window->lblHint));
+    QVERIFY(m_window->lblHint->height() >= 18);
+    QVERIFY(m_window->lblHint->fontMetrics().height() <= m_window->lblHint->height());
+    QCOMPARE(m_window->lblHint->geometry(), ui::layout::Hint);
+}
+
+void TstTavola::optionsLineAndToolTip()
+{
+    const QString designedTip = m_window->Impostazioni->toolTip();
+    const QString line = QStringLiteral("Numeri fino a 100 · dettato ad ascolto");
+    m_window->setOptionsLine(line);
+    QCOMPARE(m_window->lblOptions->text(), line);
+    QCOMPARE(m_window->Impostazioni->toolTip(), line);
+    m_window->setOptionsLine(QString());
+    QCOMPARE(m_window->lblOptions->text(), QString());
+    QCOMPARE(m_window->Impostazioni->toolTip(), designedTip);
 }
 
 QTEST_MAIN(TstTavola)
