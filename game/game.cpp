@@ -8,6 +8,7 @@
 #include "ui/impostazionidialog.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
+#include "ui/texts.h"
 #include "ui/wordsbox.h"
 
 #include <QLineEdit>
@@ -39,6 +40,38 @@ constexpr int TutorY = 175;
 QString score(qint16 count)
 {
     return QString::number(count);
+}
+
+// The hint for a kind of mistake, with the number as `number` (digits on the window, words in
+// the tutor's mouth) and its count of digits in words; empty for a kind that has none.
+QString hint(Mistake kind, const QString &number, const QString &digitCount)
+{
+    switch (kind) {
+    case Mistake::WrittenAsHeard:
+        return ui::texts::HintWrittenAsHeard.arg(number).arg(digitCount);
+    case Mistake::Zeros:
+        return ui::texts::HintZeros.arg(number);
+    case Mistake::DigitOrder:
+        return ui::texts::HintDigitOrder.arg(number);
+    case Mistake::OneDigit:
+        return ui::texts::HintOneDigit.arg(number);
+    case Mistake::LeadingZero:
+        return ui::texts::HintLeadingZero.arg(number);
+    case Mistake::Spaces:
+        return ui::texts::HintSpaces.arg(number);
+    case Mistake::MisplacedSeparator:
+        return ui::texts::HintSeparator.arg(number);
+    case Mistake::Right:
+    case Mistake::Other:
+        break;
+    }
+    return {};
+}
+
+QString wordsOf(qint64 whole)
+{
+    const numbers::Words words = numbers::numlett(numbers::Amount::fromWhole(whole));
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
 } // namespace
@@ -209,12 +242,14 @@ void Game::cmdNext_Click()
     QPointer<ui::Tavola> w = m_window;
     stopEarlierExercise();
     m_repeat.reset();
+    m_hint.reset();
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());
+    showHint({});
     // The rules keep the number and judge the answer; Text1 holds its digits as designed,
     // but nothing reads them back.
-    const int number = m_rules.nextExercise(m_settings.massimo, false);
+    const int number = m_rules.nextExercise(m_settings.massimo, m_settings.ripasso);
     w->Text1->setText(m_rules.expected());
     numbers::Amount amount = numbers::Amount::fromWhole(number);
     const QString words = numlett(amount);
@@ -262,7 +297,8 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         return;
     ui::Tavola &w = *m_window;
     w.cmdNext->setFocus();
-    if (m_rules.judge(w.Text3->text()) == Mistake::Right) {
+    const Mistake kind = m_rules.judge(w.Text3->text());
+    if (kind == Mistake::Right) {
         // A right answer leaves the scoreboard to the next exercise's refresh.
         w.lblMessage->setForeColor(AnswerRightColour);
         w.lblMessage->setText(RightVerdict);
@@ -271,10 +307,39 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         // From 1000 up the number shows its groups, as the child should write them.
         w.lblMessage->setText(WrongVerdict + withThousandsPoint(m_rules.number().value_or(0)));
         showScores(true);
+        if (m_settings.suggerimenti)
+            sayHint(kind);
     }
     if (m_wordsHeld) {
         m_wordsHeld = false;
         w.Text2->setText(m_words);
+    }
+}
+
+void Game::showHint(const QString &text)
+{
+    // Shown only with a text, so that an empty line is no place the tutor must keep clear of.
+    m_window->lblHint->setText(text);
+    m_window->lblHint->setVisible(!text.isEmpty());
+}
+
+void Game::sayHint(Mistake kind)
+{
+    const int number = m_rules.number().value_or(0);
+    const QString digitCount = wordsOf(QString::number(number).size());
+    const QString line = hint(kind, withThousandsPoint(number), digitCount);
+    if (number == 0 || line.isEmpty())
+        return;
+    showHint(line);
+    try {
+        character::Character &c = merlin();
+        // One hint at a time: a second wrong answer's replaces the first's.
+        if (m_hint && c.isPending(*m_hint))
+            c.Stop(*m_hint);
+        m_hint = c.Speak(hint(kind, m_words, digitCount));
+        m_exercise << *m_hint;
+    } catch (const character::CharacterError &e) {
+        qCWarning(lcGame) << e.what();
     }
 }
 

@@ -89,6 +89,9 @@ private:
     int ask(const std::function<int()> &box);
     // The three score labels from the counters; the wrong count only when asked.
     void showScores(bool withWrongCount);
+    // The hint for a wrong answer of this kind, on its line and in the tutor's mouth.
+    void sayHint(Mistake kind);
+    void showHint(const QString &text);
     // The window's number words: "inserisci numero" for the amount 0 first.
     QString numlett(numbers::Amount &numer);
 
@@ -101,6 +104,8 @@ private:
     bool m_wordsHeld = false;
     // The last "say it again" of this exercise, which may still be waiting.
     std::optional<character::Request> m_repeat;
+    // The hint he was last asked to say in this exercise.
+    std::optional<character::Request> m_hint;
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
     // Ticks every second for the end-of-game clock (the time itself comes from Services::clock).

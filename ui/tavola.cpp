@@ -472,6 +472,9 @@ void Tavola::createMenus()
     Impostazioni = bar->addAction(QStringLiteral("&Impostazioni"));
     Impostazioni->setObjectName(QStringLiteral("Impostazioni"));
     connect(Impostazioni, &QAction::triggered, this, [this] { m_handlers.Impostazioni_Click(); });
+    Riepilogo = bar->addAction(texts::ReviewMenu);
+    Riepilogo->setObjectName(QStringLiteral("Riepilogo"));
+    connect(Riepilogo, &QAction::triggered, this, [this] { m_handlers.Riepilogo_Click(); });
 
     // The window's own action, so F5 works wherever the focus is in it.
     Ripeti = new QAction(QStringLiteral("Ripeti il numero"), this);

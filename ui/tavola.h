@@ -44,6 +44,7 @@ public:
     virtual void Text3_KeyPress(qint16 &KeyAscii) = 0; // before Text3 takes the key; 0 cancels it
     virtual void Next_Click() = 0;                     // menu command "Nuovo gioco"
     virtual void Impostazioni_Click() {}               // menu command "Impostazioni"
+    virtual void Riepilogo_Click() {}                  // menu command "Riepilogo": the review
     virtual void Ripeti_Click() {}                     // F5: say the number again
 };
 
@@ -99,6 +100,7 @@ public:
     QAction *hpppp = nullptr;        // how to reach the authors; does nothing
     QAction *Next = nullptr;         // "Nuovo gioco": a new game, after asking
     QAction *Impostazioni = nullptr; // the teacher's options dialog
+    QAction *Riepilogo = nullptr;    // the review of this game's mistakes
     QAction *Ripeti = nullptr;       // F5, on no menu: the tutor says the number again
 
 protected:

@@ -21,6 +21,9 @@ inline const QString HintSpaces = QStringLiteral("Senza spazi: si scrive %1.");
 inline const QString HintSeparator =
     QStringLiteral("Il punto va ogni tre cifre, contando da destra: si scrive %1.");
 
+// The menu command that opens the review of the game's mistakes.
+inline const QString ReviewMenu = QStringLiteral("&Riepilogo");
+
 } // namespace ui::texts
 
 namespace ui::texts {
