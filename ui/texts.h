@@ -76,3 +76,40 @@ inline const QString DialogLocked =
 inline const QString DialogClose = QStringLiteral("Chiudi");
 
 } // namespace ui::texts
+
+namespace ui::texts {
+
+// The kinds of mistake, as the review names them: the six it counts, and the three causes of
+// the first one, for a row that wants to say which.
+inline const QString KindWrittenWrongly = QStringLiteral("Cifre giuste scritte male");
+inline const QString KindWrittenAsHeard = QStringLiteral("Scritto come si sente");
+inline const QString KindZeros = QStringLiteral("Uno zero in più o in meno");
+inline const QString KindDigitOrder = QStringLiteral("Cifre in un altro ordine");
+inline const QString KindOneDigit = QStringLiteral("Una cifra diversa");
+inline const QString KindOther = QStringLiteral("Altro errore");
+inline const QString KindLeadingZero = QStringLiteral("Uno zero davanti");
+inline const QString KindSpaces = QStringLiteral("Spazi in mezzo");
+inline const QString KindSeparator = QStringLiteral("Punto fuori posto");
+
+// The review, "Riepilogo". %1..%3 in the scores are the three counts of the scoreboard.
+inline const QString ReviewTitle = QStringLiteral("Riepilogo");
+inline const QString ReviewScores =
+    QStringLiteral("Risposte esatte: %1    Risposte errate: %2    Risposte totali: %3");
+inline const QString ReviewKinds = QStringLiteral("&Tipi di errore");
+inline const QString ReviewMistakes = QStringLiteral("&Errori, dal primo all'ultimo");
+inline const QString ReviewNoMistakes = QStringLiteral("Nessun errore in questa partita");
+inline const QString ReviewKindColumn = QStringLiteral("Tipo di errore");
+inline const QString ReviewCountColumn = QStringLiteral("Quante volte");
+inline const QString ReviewNumberColumn = QStringLiteral("Numero");
+inline const QString ReviewWordsColumn = QStringLiteral("In parole");
+inline const QString ReviewWrittenColumn = QStringLiteral("Scritto");
+inline const QString ReviewMistakeColumn = QStringLiteral("Errore");
+inline const QString ReviewLaterColumn = QStringLiteral("Poi scritto giusto");
+inline const QString ReviewYes = QStringLiteral("sì");
+inline const QString ReviewNo = QStringLiteral("no");
+inline const QString ReviewEmptyAnswer = QStringLiteral("(niente)");
+inline const QString ReviewCopy = QStringLiteral("&Copia");
+inline const QString ReviewClose = QStringLiteral("C&hiudi");
+inline const QString ReviewCopied = QStringLiteral("Riepilogo copiato: ora puoi incollarlo.");
+
+} // namespace ui::texts

@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
+    // A negative number is right with its minus, and only so.
     if (!plain)
-        check(kind == Mistake::Other);
+        check(kind == Mistake::Other || (kind == Mistake::Right && number < 0));
     if (kind == Mistake::LeadingZero || kind == Mistake::Spaces ||
         kind == Mistake::MisplacedSeparator) {
         while (digits.size() > 1 && digits.startsWith(u'0'))
