@@ -6,8 +6,10 @@
 #include "game/numberdraw.h"
 #include "game/timetext.h"
 #include "ui/impostazionidialog.h"
+#include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
+#include "ui/riepilogodialog.h"
 #include "ui/texts.h"
 #include "ui/wordsbox.h"
 
@@ -66,6 +68,54 @@ QString hint(Mistake kind, const QString &number, const QString &digitCount)
         break;
     }
     return {};
+}
+
+// The review's name for a kind: the three ways of writing the right digits wrongly by cause.
+QString kindName(Mistake kind)
+{
+    switch (kind) {
+    case Mistake::LeadingZero:
+        return ui::texts::KindLeadingZero;
+    case Mistake::Spaces:
+        return ui::texts::KindSpaces;
+    case Mistake::MisplacedSeparator:
+        return ui::texts::KindSeparator;
+    case Mistake::WrittenAsHeard:
+        return ui::texts::KindWrittenAsHeard;
+    case Mistake::Zeros:
+        return ui::texts::KindZeros;
+    case Mistake::DigitOrder:
+        return ui::texts::KindDigitOrder;
+    case Mistake::OneDigit:
+        return ui::texts::KindOneDigit;
+    case Mistake::Right:
+    case Mistake::Other:
+        break;
+    }
+    return ui::texts::KindOther;
+}
+
+// The six kinds the review counts, in the order the game tells them apart.
+int kindRow(Mistake kind)
+{
+    switch (kind) {
+    case Mistake::LeadingZero:
+    case Mistake::Spaces:
+    case Mistake::MisplacedSeparator:
+        return 0;
+    case Mistake::WrittenAsHeard:
+        return 1;
+    case Mistake::Zeros:
+        return 2;
+    case Mistake::DigitOrder:
+        return 3;
+    case Mistake::OneDigit:
+        return 4;
+    case Mistake::Right:
+    case Mistake::Other:
+        break;
+    }
+    return 5;
 }
 
 QString wordsOf(qint64 whole)
@@ -189,8 +239,10 @@ void Game::Form_Load()
     characters().Load(CharacterName, CharacterPath);
     character::Character &c = merlin();
     ui::Tavola &w = *m_window;
+    // The lines the game adds count only while they are shown.
     c.setKeepClear({w.Text2, w.Text3, w.lblMessage, w.lblScore, w.lblScore1, w.lblScore2, w.Label6,
-                    w.Label1, w.Label3, w.cmdNext, w.cmdExit});
+                    w.Label1, w.Label3, w.cmdNext, w.cmdExit, w.lblHint, w.lblAudio, w.lblOptions,
+                    w.cmdRipeti, w.keypad});
     c.Show();
     c.MoveTo(TutorX, TutorY);
     c.Play(QStringLiteral("Announce"));
@@ -249,7 +301,7 @@ void Game::cmdNext_Click()
     showHint({});
     // The rules keep the number and judge the answer; Text1 holds its digits as designed,
     // but nothing reads them back.
-    const int number = m_rules.nextExercise(m_settings.massimo, m_settings.ripasso);
+    const int number = m_rules.nextExercise(m_settings.massimo, m_settings.errori);
     w->Text1->setText(m_rules.expected());
     numbers::Amount amount = numbers::Amount::fromWhole(number);
     const QString words = numlett(amount);
@@ -307,7 +359,7 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
         // From 1000 up the number shows its groups, as the child should write them.
         w.lblMessage->setText(WrongVerdict + withThousandsPoint(m_rules.number().value_or(0)));
         showScores(true);
-        if (m_settings.suggerimenti)
+        if (m_settings.errori)
             sayHint(kind);
     }
     if (m_wordsHeld) {
@@ -341,6 +393,34 @@ void Game::sayHint(Mistake kind)
     } catch (const character::CharacterError &e) {
         qCWarning(lcGame) << e.what();
     }
+}
+
+ui::Review Game::review() const
+{
+    ui::Review r;
+    r.counts = {{ui::texts::KindWrittenWrongly, 0}, {ui::texts::KindWrittenAsHeard, 0},
+                {ui::texts::KindZeros, 0},          {ui::texts::KindDigitOrder, 0},
+                {ui::texts::KindOneDigit, 0},       {ui::texts::KindOther, 0}};
+    for (const Miss &m : m_rules.misses()) {
+        r.rows.append({withThousandsPoint(m.number), wordsOf(m.number), m.written, kindName(m.kind),
+                       m.laterRight});
+        ++r.counts[kindRow(m.kind)].count;
+    }
+    r.esatte = m_rules.state().CorrectCount;
+    r.errate = m_rules.state().WrongCount;
+    r.totali = m_rules.total();
+    return r;
+}
+
+void Game::Riepilogo_Click()
+{
+    if (m_ended || !m_window)
+        return;
+    const ui::Review r = review();
+    ask([&] {
+        m_services.dialogs.Riepilogo(r);
+        return 0;
+    });
 }
 
 void Game::Next_Click()
@@ -469,6 +549,9 @@ void Game::ClockTick()
             return m_services.dialogs.MsgBox(QStringLiteral("Gioco fino alle ") + nowText,
                                              Dialogs::OkOnly, QStringLiteral("Fine"));
         });
+        // The game's mistakes, before the question of a new game forgets them.
+        if (m_settings.errori)
+            Riepilogo_Click();
         Next_Click();
         state().EndAnnounced = true;
     } else if (!reached) {

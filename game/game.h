@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+namespace ui {
+struct Review;
+}
+
 namespace game {
 
 class Clock;
@@ -72,6 +76,7 @@ public:
     void Next_Click() override;
     void Impostazioni_Click() override;
     void Ripeti_Click() override;
+    void Riepilogo_Click() override;
 
     // Runs every second from the window's load.
     void ClockTick();
@@ -92,6 +97,8 @@ private:
     // The hint for a wrong answer of this kind, on its line and in the tutor's mouth.
     void sayHint(Mistake kind);
     void showHint(const QString &text);
+    // What the review shows of this game.
+    ui::Review review() const;
     // The window's number words: "inserisci numero" for the amount 0 first.
     QString numlett(numbers::Amount &numer);
 
