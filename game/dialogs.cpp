@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/dialogs.h"
 
+#include "ui/impostazionidialog.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace game {
@@ -47,6 +50,32 @@ protected:
 private:
     bool m_buttonsOnly = false;
 };
+
+ui::ImpostazioniDialog::Keypad toDialog(Tastierino tastierino)
+{
+    switch (tastierino) {
+    case Tastierino::Sempre:
+        return ui::ImpostazioniDialog::Keypad::Sempre;
+    case Tastierino::Mai:
+        return ui::ImpostazioniDialog::Keypad::Mai;
+    case Tastierino::Automatico:
+        break;
+    }
+    return ui::ImpostazioniDialog::Keypad::Automatico;
+}
+
+Tastierino fromDialog(ui::ImpostazioniDialog::Keypad keypad)
+{
+    switch (keypad) {
+    case ui::ImpostazioniDialog::Keypad::Sempre:
+        return Tastierino::Sempre;
+    case ui::ImpostazioniDialog::Keypad::Mai:
+        return Tastierino::Mai;
+    case ui::ImpostazioniDialog::Keypad::Automatico:
+        break;
+    }
+    return Tastierino::Automatico;
+}
 
 } // namespace
 
@@ -96,6 +125,26 @@ QString QtDialogs::InputBox(const QString &prompt, const QString &title, const Q
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annulla"));
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+std::optional<TeacherSettings> QtDialogs::Impostazioni(const TeacherSettings &current)
+{
+    // On the heap: should the window go while the box is open, it takes the box with it.
+    QPointer<ui::ImpostazioniDialog> box =
+        new ui::ImpostazioniDialog({current.massimo, current.ascolto, toDialog(current.tastierino)},
+                                   current.bloccato, m_window);
+    const int result = box->exec();
+    if (!box)
+        return std::nullopt;
+    const ui::ImpostazioniDialog::Choices chosen = box->choices();
+    delete box;
+    if (result != QDialog::Accepted || current.bloccato)
+        return std::nullopt;
+    TeacherSettings settings = current;
+    settings.massimo = chosen.massimo;
+    settings.ascolto = chosen.ascolto;
+    settings.tastierino = fromDialog(chosen.tastierino);
+    return settings;
 }
 
 void QtDialogs::Beep()

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/settingsstore.h"
+
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -33,6 +37,10 @@ public:
     virtual QString InputBox(const QString &prompt, const QString &title,
                              const QString &defaultText) = 0;
     virtual void Beep() = 0;
+    // The teacher's options, "Impostazioni", on the options now in force: the options chosen,
+    // or none when the teacher cancelled. Locked by the school, the box only shows them and
+    // gives none.
+    virtual std::optional<TeacherSettings> Impostazioni(const TeacherSettings &current) = 0;
     // The window the boxes belong to (centred over it, modal to it).
     virtual void setWindow(QWidget *) {}
 };
@@ -47,6 +55,7 @@ public:
     QString InputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
     void Beep() override;
+    std::optional<TeacherSettings> Impostazioni(const TeacherSettings &current) override;
 
 private:
     QWidget *m_window = nullptr;

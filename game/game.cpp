@@ -174,6 +174,8 @@ bool Game::openWindow()
     // A click on the tutor asks for the number again, as F5 does.
     connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
     m_ticker.start();
+    w->setOptionsLine(optionsLine(m_settings));
+    w->setKeypadShown(keypadShown(m_settings.tastierino, hasTouchScreen()));
     w->showMaximized();
     return true;
 }
@@ -443,18 +445,20 @@ void Game::Impostazioni_Click()
 {
     if (m_ended || !m_window)
         return;
-    QPointer<ui::ImpostazioniDialog> dialog =
-        new ui::ImpostazioniDialog(m_settings.massimo, m_settings.ascolto, m_window);
-    const int result = ask([&] { return dialog->exec(); });
-    if (!dialog)
-        return;
-    const TeacherSettings chosen{dialog->massimo(), dialog->ascolto()};
-    delete dialog;
-    if (result != QDialog::Accepted || chosen == m_settings || m_ended)
+    std::optional<TeacherSettings> chosen;
+    ask([&] {
+        chosen = m_services.dialogs.Impostazioni(m_settings);
+        return 0;
+    });
+    if (!chosen || *chosen == m_settings || m_ended)
         return;
     const TeacherSettings before = m_settings;
-    m_settings = chosen;
-    if (m_services.settings && !m_services.settings->save(before, chosen)) {
+    m_settings = *chosen;
+    if (m_window) {
+        m_window->setOptionsLine(optionsLine(m_settings));
+        m_window->setKeypadShown(keypadShown(m_settings.tastierino, hasTouchScreen()));
+    }
+    if (m_services.settings && !m_services.settings->save(before, m_settings)) {
         ask([&] {
             return m_services.dialogs.MsgBox(
                 QStringLiteral("Non è stato possibile salvare le impostazioni: valgono solo "

@@ -6,16 +6,34 @@
 
 namespace game {
 
+// When the keypad on the screen shows: on a touch screen only (the default), always, never.
+enum class Tastierino { Automatico, Sempre, Mai };
+
 // The teacher's options. The defaults are the game as designed.
 struct TeacherSettings
 {
     static constexpr int DefaultMassimo = 999;
+    static constexpr int LargestMassimo = 9'999'999;
 
-    int massimo = DefaultMassimo; // the largest number drawn, 1..999
+    int massimo = DefaultMassimo; // the largest number drawn, 1..LargestMassimo
     bool ascolto = false;         // listening dictation: the words appear after the answer
+    Tastierino tastierino = Tastierino::Automatico;
+    // The school's preset locks the options: the teacher's own file counts for nothing and the
+    // dialog changes nothing. Read from the system-wide files only, never written.
+    bool bloccato = false;
 
     friend bool operator==(const TeacherSettings &, const TeacherSettings &) = default;
 };
+
+// The options in force that differ from the defaults, in a few words for the window and the
+// tool tip of "Impostazioni" ("Numeri fino a 100 · dettato ad ascolto"); empty at the defaults,
+// so that the designed window shows nothing.
+QString optionsLine(const TeacherSettings &settings);
+
+// Whether the keypad shows, given whether there is a touch screen.
+bool keypadShown(Tastierino tastierino, bool touchScreen);
+// Whether Qt reports a touch screen among the input devices.
+bool hasTouchScreen();
 
 // Where the teacher's options last between runs.
 class SettingsStore
@@ -30,13 +48,16 @@ public:
     virtual bool save(const TeacherSettings &before, const TeacherSettings &after) = 0;
 };
 
-// Keys [dettato] massimo and ascolto in INI files named contalesto.conf: the
-// teacher's own file first, then a school's presets in the system-wide
-// configuration folders, the order QSettings falls back in. A key is taken
-// from the first file that holds a good value for it; a file that cannot be
-// read or parsed counts for nothing, so no option is ever taken from half a
-// file. Each file is read on its own: QSettings with fallbacks reports one
-// status for all of them. Whatever is wrong is told in one warning.
+// Keys [dettato] massimo, ascolto and tastierino in INI files named
+// contalesto.conf: the teacher's own file first, then a school's presets in the
+// system-wide configuration folders, the order QSettings falls back in. A key
+// is taken from the first file that holds a good value for it; a file that
+// cannot be read or parsed counts for nothing, so no option is ever taken from
+// half a file. Each file is read on its own: QSettings with fallbacks reports
+// one status for all of them. Whatever is wrong is told in one warning.
+// [dettato] bloccato=true in a system-wide file locks the options: the
+// teacher's own file is then not read at all (what a child saved there no
+// longer counts) and nothing is written.
 class FileSettingsStore : public SettingsStore
 {
 public:
@@ -54,6 +75,7 @@ public:
 
 private:
     bool m_userFileBroken = false;
+    bool m_locked = false;
 };
 
 } // namespace game

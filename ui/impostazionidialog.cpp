@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/impostazionidialog.h"
 
+#include "ui/texts.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,7 +16,24 @@
 
 namespace ui {
 
-ImpostazioniDialog::ImpostazioniDialog(int massimo, bool ascolto, QWidget *parent) : QDialog(parent)
+namespace {
+
+// Tab enters a group of choices on the one chosen, as Qt arranges only once a button of the
+// group has had the focus.
+void tabToChosen(QButtonGroup *group)
+{
+    for (QAbstractButton *button : group->buttons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+} // namespace
+
+ImpostazioniDialog::ImpostazioniDialog(int massimo, bool ascolto, QWidget *parent)
+    : ImpostazioniDialog(Choices{massimo, ascolto, Keypad::Automatico}, false, parent)
+{}
+
+ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWidget *parent)
+    : QDialog(parent), m_locked(locked)
 {
     setObjectName(QStringLiteral("Impostazioni"));
     setWindowTitle(QStringLiteral("Impostazioni"));
@@ -27,15 +46,17 @@ ImpostazioniDialog::ImpostazioniDialog(int massimo, bool ascolto, QWidget *paren
     auto *rangeLayout = new QHBoxLayout(m_range);
     m_massimo = new QButtonGroup(this);
     QList<int> offered(std::begin(Ranges), std::end(Ranges));
-    if (!offered.contains(massimo)) {
-        offered << massimo;
+    if (!offered.contains(current.massimo)) {
+        offered << current.massimo;
         std::sort(offered.begin(), offered.end());
     }
     for (const int n : std::as_const(offered)) {
-        auto *choice = new QRadioButton(QString::number(n), m_range);
+        const QString amount = texts::withThousandsPoint(n);
+        auto *choice = new QRadioButton(
+            n == DefaultRange ? texts::DialogDefault.arg(amount) : amount, m_range);
         choice->setObjectName(QStringLiteral("fino%1").arg(n));
-        choice->setAccessibleName(QStringLiteral("Numeri fino a %1").arg(n));
-        choice->setChecked(n == massimo);
+        choice->setAccessibleName(QStringLiteral("Numeri fino a %1").arg(choice->text()));
+        choice->setChecked(n == current.massimo);
         m_massimo->addButton(choice, n);
         rangeLayout->addWidget(choice);
     }
@@ -43,12 +64,41 @@ ImpostazioniDialog::ImpostazioniDialog(int massimo, bool ascolto, QWidget *paren
     m_ascolto = new QCheckBox(
         QStringLiteral("Dettato ad &ascolto (le parole compaiono dopo la risposta)"), this);
     m_ascolto->setObjectName(QStringLiteral("ascolto"));
-    m_ascolto->setChecked(ascolto);
+    m_ascolto->setChecked(current.ascolto);
+
+    m_keypad = new QGroupBox(texts::DialogKeypad, this);
+    m_keypad->setObjectName(QStringLiteral("tastierino"));
+    auto *keypadLayout = new QHBoxLayout(m_keypad);
+    m_tastierino = new QButtonGroup(this);
+    const std::pair<Keypad, const QString &> modes[] = {
+        {Keypad::Automatico, texts::DialogKeypadAuto},
+        {Keypad::Sempre, texts::DialogKeypadAlways},
+        {Keypad::Mai, texts::DialogKeypadNever},
+    };
+    for (const auto &[mode, text] : modes) {
+        auto *choice = new QRadioButton(text, m_keypad);
+        choice->setObjectName(QStringLiteral("tastierino") + text);
+        choice->setAccessibleName(QStringLiteral("Tastierino numerico sullo schermo: ") + text);
+        choice->setChecked(mode == current.tastierino);
+        m_tastierino->addButton(choice, int(mode));
+        keypadLayout->addWidget(choice);
+    }
+
+    tabToChosen(m_massimo);
+    tabToChosen(m_tastierino);
 
     auto *hint = new QLabel(QStringLiteral("Per sentire di nuovo il numero: tasto F5 o un clic sul "
                                            "mago.\nLe modifiche valgono dal prossimo esercizio."),
                             this);
     hint->setObjectName(QStringLiteral("suggerimento"));
+
+    m_lockNotice = new QLabel(texts::DialogLocked, this);
+    m_lockNotice->setObjectName(QStringLiteral("bloccato"));
+    m_lockNotice->setWordWrap(true);
+    QFont bold = m_lockNotice->font();
+    bold.setBold(true);
+    m_lockNotice->setFont(bold);
+    m_lockNotice->setVisible(locked);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->setObjectName(QStringLiteral("buttons"));
@@ -58,17 +108,34 @@ ImpostazioniDialog::ImpostazioniDialog(int massimo, bool ascolto, QWidget *paren
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lockNotice);
     layout->addWidget(m_range);
     layout->addWidget(m_ascolto);
+    layout->addWidget(m_keypad);
     layout->addWidget(hint);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (QAbstractButton *checked = m_massimo->checkedButton())
+    if (locked) {
+        // The teacher sees what is in force, and can only close.
+        for (QWidget *choice : std::initializer_list<QWidget *>{m_range, m_ascolto, m_keypad})
+            choice->setEnabled(false);
+        m_buttons->button(QDialogButtonBox::Ok)->hide();
+        QPushButton *close = m_buttons->button(QDialogButtonBox::Cancel);
+        close->setText(texts::DialogClose);
+        close->setDefault(true);
+        close->setFocus();
+    } else if (QAbstractButton *checked = m_massimo->checkedButton()) {
         checked->setFocus();
+    }
 }
 
 ImpostazioniDialog::~ImpostazioniDialog() = default;
+
+ImpostazioniDialog::Choices ImpostazioniDialog::choices() const
+{
+    return {massimo(), ascolto(), tastierino()};
+}
 
 int ImpostazioniDialog::massimo() const
 {
@@ -78,6 +145,11 @@ int ImpostazioniDialog::massimo() const
 bool ImpostazioniDialog::ascolto() const
 {
     return m_ascolto->isChecked();
+}
+
+ImpostazioniDialog::Keypad ImpostazioniDialog::tastierino() const
+{
+    return Keypad(m_tastierino->checkedId());
 }
 
 } // namespace ui

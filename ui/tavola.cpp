@@ -447,6 +447,11 @@ void Tavola::setOptionsLine(const QString &line)
     Impostazioni->setToolTip(line);
 }
 
+void Tavola::setKeypadShown(bool shown)
+{
+    keypad->setVisible(shown);
+}
+
 void Tavola::createMenus()
 {
     QMenuBar *bar = menuBar();

@@ -63,6 +63,8 @@ public:
     // The teacher's options in force, in a few words, on the window and as the tool tip of
     // "Impostazioni"; empty when they are the defaults.
     void setOptionsLine(const QString &line);
+    // Whether the keypad shows on the screen (hidden as designed).
+    void setKeypadShown(bool shown);
 
     // Controls, in creation order, named as designed; a few words on what each is for.
     QListWidget *List1 = nullptr;    // hidden: the wizard's 76 animation names

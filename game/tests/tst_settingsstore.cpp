@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 using game::FileSettingsStore;
+using game::Tastierino;
 using game::TeacherSettings;
 
 namespace {
@@ -48,6 +49,13 @@ private slots:
     void saveReplacesTheFileWhole();
     void saveThatCannotWriteLeavesTheFile_data();
     void saveThatCannotWriteLeavesTheFile();
+    void saveKeypadChoice_data();
+    void saveKeypadChoice();
+    void lockedWritesNothing();
+    void optionsLine_data();
+    void optionsLine();
+    void keypadShown_data();
+    void keypadShown();
 
 private:
     QString folder(const QString &name) const
@@ -204,11 +212,67 @@ void TestSettingsStore::load_data()
         << conf("massimo=0\nascolto=sì\n") << none << none << defaults << "ascolto=sì";
 
     QTest::newRow("zero") << conf("massimo=0\n") << none << none << defaults << "massimo=0";
-    QTest::newRow("one thousand") << conf("massimo=1000\n") << none << none << defaults
-                                  << "massimo=1000";
+    // Every year of primary school: up to 9.999.999.
+    QTest::newRow("one thousand") << conf("massimo=1000\n") << none << none
+                                  << TeacherSettings{1000, false} << "";
+    QTest::newRow("largest") << conf("massimo=9999999\n") << none << none
+                             << TeacherSettings{9999999, false} << "";
+    QTest::newRow("ten million") << conf("massimo=10000000\n") << none << none << defaults
+                                 << "massimo=10000000 non è un numero intero da 1 a 9.999.999";
+    QTest::newRow("with the thousands point")
+        << conf("massimo=9.999\n") << none << none << defaults << "massimo=9.999";
     QTest::newRow("negative") << conf("massimo=-5\n") << none << none << defaults << "massimo=-5";
     QTest::newRow("beyond any integer") << conf("massimo=99999999999999999999\n") << none << none
                                         << defaults << "massimo=99999999999999999999";
+
+    // The keypad: auto, true, false, 1, 0.
+    const auto keypad = [](Tastierino t) {
+        TeacherSettings settings;
+        settings.tastierino = t;
+        return settings;
+    };
+    QTest::newRow("keypad auto") << conf("tastierino=auto\n") << none << none
+                                 << keypad(Tastierino::Automatico) << "";
+    QTest::newRow("keypad always")
+        << conf("tastierino=true\n") << none << none << keypad(Tastierino::Sempre) << "";
+    QTest::newRow("keypad never") << conf("tastierino=0\n") << none << none
+                                  << keypad(Tastierino::Mai) << "";
+    QTest::newRow("keypad 1, in capitals")
+        << conf("tastierino = TRUE\n") << none << none << keypad(Tastierino::Sempre) << "";
+    QTest::newRow("keypad a word that is no choice")
+        << conf("tastierino=sempre\n") << none << none << defaults
+        << "tastierino=sempre non è auto, true né false";
+    QTest::newRow("the user's keypad over the school's")
+        << conf("tastierino=auto\n") << conf("tastierino=true\n") << none << defaults << "";
+
+    // The school's lock: only system files hold it; then the user's file counts for nothing.
+    const auto locked = [](int massimo, bool ascolto, Tastierino t) {
+        TeacherSettings settings{massimo, ascolto, t};
+        settings.bloccato = true;
+        return settings;
+    };
+    QTest::newRow("locked: the user's file is ignored")
+        << conf("massimo=10\nascolto=true\ntastierino=false\n")
+        << conf("bloccato=true\nmassimo=100\n") << none
+        << locked(100, false, Tastierino::Automatico) << "";
+    QTest::newRow("locked by the second folder, the first one's values stand")
+        << conf("massimo=10\n") << conf("ascolto=true\n") << conf("bloccato=1\nmassimo=20\n")
+        << locked(20, true, Tastierino::Automatico) << "";
+    QTest::newRow("locked: a broken user file is not even read")
+        << Unreadable << conf("bloccato=true\ntastierino=true\n") << none
+        << locked(999, false, Tastierino::Sempre) << "";
+    QTest::newRow("locked: a bad value in the user's file is not told")
+        << conf("massimo=venti\n") << conf("bloccato=true\n") << none
+        << locked(999, false, Tastierino::Automatico) << "";
+    QTest::newRow("the first system folder unlocks")
+        << conf("massimo=10\n") << conf("bloccato=false\n") << conf("bloccato=true\n")
+        << TeacherSettings{10, false} << "";
+    QTest::newRow("a lock in the user's file means nothing")
+        << conf("bloccato=true\nmassimo=10\n") << conf("massimo=20\n") << none
+        << TeacherSettings{10, false} << "";
+    QTest::newRow("lock a word that is no boolean")
+        << conf("massimo=10\n") << conf("bloccato=sì\n") << none << TeacherSettings{10, false}
+        << "bloccato=sì non è true né false";
 
     QTest::newRow("unreadable user file, the school's preset stands")
         << Unreadable << conf("massimo=20\nascolto=true\n") << none << TeacherSettings{20, true}
@@ -240,6 +304,8 @@ void TestSettingsStore::load()
     const TeacherSettings loaded = FileSettingsStore().load();
     QCOMPARE(loaded.massimo, expected.massimo);
     QCOMPARE(loaded.ascolto, expected.ascolto);
+    QCOMPARE(loaded.tastierino, expected.tastierino);
+    QCOMPARE(loaded.bloccato, expected.bloccato);
     if (warned.isEmpty()) {
         QCOMPARE(m_warnings->messages, QStringList());
     } else {
@@ -326,6 +392,109 @@ void TestSettingsStore::saveThatCannotWriteLeavesTheFile()
     QVERIFY2(m_warnings->messages.first().contains(QStringLiteral("non salvate")),
              qPrintable(m_warnings->messages.first()));
     QCOMPARE(read(path), before);
+}
+
+void TestSettingsStore::saveKeypadChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("always") << int(Tastierino::Sempre) << "true";
+    QTest::newRow("never") << int(Tastierino::Mai) << "false";
+    QTest::newRow("automatic") << int(Tastierino::Automatico) << "auto";
+}
+
+void TestSettingsStore::saveKeypadChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, written);
+    // The school says always; the teacher's own choice is written over it.
+    put(QStringLiteral("school"), QStringLiteral("[dettato]\ntastierino=true\n"));
+    FileSettingsStore store;
+    const TeacherSettings before = store.load();
+    TeacherSettings after = before;
+    after.tastierino = Tastierino(choice);
+    QVERIFY(store.save(before, after));
+    QCOMPARE(read(confIn(QStringLiteral("user"))) != QByteArray(), after != before);
+    if (after != before) {
+        QSettings file(confIn(QStringLiteral("user")), QSettings::IniFormat);
+        QCOMPARE(file.allKeys(), QStringList{QStringLiteral("dettato/tastierino")});
+        QCOMPARE(file.value(QStringLiteral("dettato/tastierino")).toString(), written);
+    }
+    QCOMPARE(FileSettingsStore().load().tastierino, Tastierino(choice));
+}
+
+// Locked by the school, nothing reaches the teacher's file, however asked.
+void TestSettingsStore::lockedWritesNothing()
+{
+    put(QStringLiteral("school"), QStringLiteral("[dettato]\nbloccato=true\nmassimo=20\n"));
+    put(QStringLiteral("user"), QStringLiteral("[dettato]\nmassimo=10\n"));
+    const QByteArray before = read(confIn(QStringLiteral("user")));
+    FileSettingsStore store;
+    const TeacherSettings preset = store.load();
+    QVERIFY(preset.bloccato);
+    QCOMPARE(preset.massimo, 20);
+    TeacherSettings unlocked = preset;
+    unlocked.bloccato = false;
+    unlocked.ascolto = true;
+    QVERIFY(!store.save(preset, unlocked));
+    QVERIFY(!store.save(TeacherSettings{}, TeacherSettings{100, true}));
+    QCOMPARE(read(confIn(QStringLiteral("user"))), before);
+}
+
+void TestSettingsStore::optionsLine_data()
+{
+    QTest::addColumn<TeacherSettings>("settings");
+    QTest::addColumn<QString>("line");
+    const auto with = [](int massimo, bool ascolto, Tastierino t, bool bloccato) {
+        TeacherSettings settings{massimo, ascolto, t};
+        settings.bloccato = bloccato;
+        return settings;
+    };
+    const Tastierino automatic = Tastierino::Automatico;
+    QTest::newRow("defaults: nothing") << TeacherSettings{} << QString();
+    QTest::newRow("range") << TeacherSettings{100, false} << "Numeri fino a 100";
+    QTest::newRow("range and listening")
+        << TeacherSettings{100, true} << "Numeri fino a 100 · dettato ad ascolto";
+    QTest::newRow("listening alone") << TeacherSettings{999, true} << "Dettato ad ascolto";
+    QTest::newRow("millions") << TeacherSettings{9999999, false} << "Numeri fino a 9.999.999";
+    QTest::newRow("a preset's own range")
+        << TeacherSettings{1000000, false} << "Numeri fino a 1.000.000";
+    QTest::newRow("keypad always")
+        << with(999, false, Tastierino::Sempre, false) << "Tastierino sempre sullo schermo";
+    QTest::newRow("keypad never") << with(999, false, Tastierino::Mai, false)
+                                  << "Senza tastierino sullo schermo";
+    QTest::newRow("locked at the defaults")
+        << with(999, false, automatic, true) << "Impostazioni bloccate dalla scuola";
+    QTest::newRow("everything")
+        << with(20, true, Tastierino::Sempre, true)
+        << "Numeri fino a 20 · dettato ad ascolto · tastierino sempre sullo schermo · "
+           "impostazioni bloccate dalla scuola";
+}
+
+void TestSettingsStore::optionsLine()
+{
+    QFETCH(TeacherSettings, settings);
+    QFETCH(QString, line);
+    QCOMPARE(game::optionsLine(settings), line);
+}
+
+void TestSettingsStore::keypadShown_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("touchScreen");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("automatic, no touch screen") << int(Tastierino::Automatico) << false << false;
+    QTest::newRow("automatic, touch screen") << int(Tastierino::Automatico) << true << true;
+    QTest::newRow("always, no touch screen") << int(Tastierino::Sempre) << false << true;
+    QTest::newRow("never, touch screen") << int(Tastierino::Mai) << true << false;
+}
+
+void TestSettingsStore::keypadShown()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, touchScreen);
+    QFETCH(bool, shown);
+    QCOMPARE(game::keypadShown(Tastierino(choice), touchScreen), shown);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The teacher's options in the game: the dialog driven by its keys, the
-// options kept in their files (in temporary folders the XDG variables point
+// The teacher's options in the game: the dialog answered through the boxes'
+// seam, the options kept in their files (in temporary folders the XDG variables point
 // at), the range of the draw, and listening dictation in the words box and in
 // what a screen reader finds.
+#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/settingsstore.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
-#include "ui/impostazionidialog.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
@@ -20,13 +20,15 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
+using game::Dialogs;
 using game::FileSettingsStore;
 using game::Game;
 using game::TeacherSettings;
+
+Q_DECLARE_METATYPE(std::optional<TeacherSettings>)
 
 namespace {
 
@@ -47,6 +49,16 @@ QStringList accessibleTexts(QAccessibleInterface *node)
     for (int i = 0; i < node->childCount(); ++i)
         texts << accessibleTexts(node->child(i));
     return texts;
+}
+
+// The boxes the game showed other than the teacher's dialog.
+QStringList otherBoxes(const testsupport::ScriptedDialogs &dialogs)
+{
+    QStringList result;
+    for (const auto &box : dialogs.shown)
+        if (box.kind != QLatin1String("Impostazioni"))
+            result << box.prompt;
+    return result;
 }
 
 } // namespace
@@ -73,6 +85,8 @@ private slots:
     void sayAgainQueuedOnce_data();
     void sayAgainQueuedOnce();
     void sayAgainFollowsTheExercise();
+    void lockedPresetChangesNothing();
+    void optionsLineFollowsTheOptions();
 
 private:
     QString folder(const QString &name) const
@@ -88,8 +102,10 @@ private:
     void start();
     ui::Tavola &w() { return *m_game->window(); }
     void answer(const QString &text);
-    // Opens "Impostazioni" from the menu bar and presses the keys in it.
-    void inDialog(const QList<int> &keys, const std::function<void()> &whileOpen = {});
+    // Opens "Impostazioni" from the menu bar; the box answers with the options given (none:
+    // Annulla) after running whileOpen under it.
+    void inDialog(const std::optional<TeacherSettings> &answer,
+                  const std::function<void()> &whileOpen = {});
     QStringList spoken() const;
     testsupport::RecordingCharacter &merlin() const
     {
@@ -107,7 +123,6 @@ private:
     std::unique_ptr<testsupport::ScriptedDraw> m_draw;
     std::unique_ptr<FileSettingsStore> m_store;
     Game *m_game = nullptr;
-    bool m_dialogSeen = false;
 };
 
 void TestTeacherOptions::initTestCase()
@@ -168,28 +183,19 @@ void TestTeacherOptions::answer(const QString &text)
     QTest::keyClick(w().Text3, Qt::Key_Return);
 }
 
-void TestTeacherOptions::inDialog(const QList<int> &keys, const std::function<void()> &whileOpen)
+void TestTeacherOptions::inDialog(const std::optional<TeacherSettings> &answer,
+                                  const std::function<void()> &whileOpen)
 {
-    m_dialogSeen = false;
-    // Looks for the dialog until it is up and active, then works it.
-    auto *poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, poll, keys, whileOpen] {
-        auto *dialog = qobject_cast<ui::ImpostazioniDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isActiveWindow())
-            return;
-        poll->deleteLater();
-        poll->stop();
-        m_dialogSeen = true;
-        if (whileOpen)
-            whileOpen();
-        for (const int key : keys)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    });
-    poll->start();
+    const TeacherSettings before = m_game->settings();
+    const qsizetype shown = m_dialogs->shown.size();
+    m_dialogs->settingsScript << answer;
+    m_dialogs->whileOpen = whileOpen;
     w().Impostazioni->trigger();
-    QVERIFY(m_dialogSeen);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_dialogs->shown.size() > shown);
+    QCOMPARE(m_dialogs->shown[shown].kind, QStringLiteral("Impostazioni"));
+    // Opened on the options in force.
+    QVERIFY(m_dialogs->shown[shown].settings == before);
+    QVERIFY(m_dialogs->settingsScript.isEmpty());
 }
 
 void TestTeacherOptions::sayAgain(const QString &how)
@@ -236,15 +242,14 @@ void TestTeacherOptions::choiceAppliesFromNextExerciseAndSurvivesRestart()
 {
     m_draw->next = {345, 17, 8};
     start();
-    // Fino a 20 and listening, by the keyboard: two ranges down, Tab to the
-    // box, Space to tick it, Enter for OK.
-    inDialog({Qt::Key_Left, Qt::Key_Left, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+    // Fino a 20 and listening.
+    inDialog(TeacherSettings{20, true});
     QCOMPARE(m_game->settings(), (TeacherSettings{20, true}));
     // The number on screen stays, words and all.
     QCOMPARE(w().Text1->text(), QStringLiteral("345"));
     QCOMPARE(w().Text2->text(), QStringLiteral("trecentoquarantacinque"));
     QCOMPARE(m_draw->draws, 1);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(otherBoxes(*m_dialogs), QStringList());
 
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QCOMPARE(m_draw->largest, (QList<int>{999, 20}));
@@ -265,24 +270,22 @@ void TestTeacherOptions::choiceAppliesFromNextExerciseAndSurvivesRestart()
 
 void TestTeacherOptions::annullaChangesNothing_data()
 {
-    QTest::addColumn<QList<int>>("keys");
-    QTest::newRow("Escape") << QList<int>{Qt::Key_Left, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Escape};
-    QTest::newRow("Annulla") << QList<int>{Qt::Key_Left, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
-                                           Qt::Key_Return};
-    QTest::newRow("OK on the same choice")
-        << QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Return};
+    // Escape and the Annulla button both give none (tst_impostazionidialog presses them).
+    QTest::addColumn<std::optional<TeacherSettings>>("answer");
+    QTest::newRow("Annulla") << std::optional<TeacherSettings>();
+    QTest::newRow("OK on the same choice") << std::optional<TeacherSettings>(TeacherSettings{});
 }
 
 void TestTeacherOptions::annullaChangesNothing()
 {
-    QFETCH(QList<int>, keys);
+    QFETCH(std::optional<TeacherSettings>, answer);
     start();
-    inDialog(keys);
+    inDialog(answer);
     QCOMPARE(m_game->settings(), TeacherSettings{});
     QVERIFY(!QFileInfo::exists(userFile())); // written only when something changed
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QCOMPARE(m_draw->largest, (QList<int>{999, 999}));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(otherBoxes(*m_dialogs), QStringList());
 }
 
 void TestTeacherOptions::dialogIsOneOfTheBoxes()
@@ -292,25 +295,26 @@ void TestTeacherOptions::dialogIsOneOfTheBoxes()
     m_clock.time.setTime(QTime(10, 0));
     // The end-time clock waits while the dialog is open: no notice, no new
     // game pulling the window away from under it.
-    inDialog({Qt::Key_Escape}, [this] { m_game->ClockTick(); });
-    QVERIFY(m_dialogs->shown.isEmpty());
+    inDialog(std::nullopt, [this] { m_game->ClockTick(); });
+    QCOMPARE(otherBoxes(*m_dialogs), QStringList());
     QCOMPARE(m_dialogs->beeps, 0);
     m_dialogs->script << 1 << 7;
     m_game->ClockTick();
     QCOMPARE(m_dialogs->beeps, 1);
-    QCOMPARE(m_dialogs->shown.first().title, QStringLiteral("Fine"));
+    QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Fine"));
 }
 
 void TestTeacherOptions::unsavedChoiceIsToldAndStillApplies()
 {
     QVERIFY(QDir().mkpath(userFile())); // a folder where the file should be
     start();
-    inDialog({Qt::Key_Left, Qt::Key_Return});
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Impostazioni"));
-    QVERIFY(m_dialogs->shown[0].prompt.startsWith(
+    inDialog(TeacherSettings{100, false});
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[1].kind, QStringLiteral("MsgBox"));
+    QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Impostazioni"));
+    QVERIFY(m_dialogs->shown[1].prompt.startsWith(
         QStringLiteral("Non è stato possibile salvare le impostazioni")));
-    QCOMPARE(m_dialogs->shown[0].style, 48);
+    QCOMPARE(m_dialogs->shown[1].style, 48);
     QCOMPARE(m_game->settings(), (TeacherSettings{100, false}));
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QCOMPARE(m_draw->largest.last(), 100);
@@ -389,7 +393,7 @@ void TestTeacherOptions::listeningAcrossExercises()
     answer(QStringLiteral("6"));
     QCOMPARE(w().Text2->text(), QStringLiteral("sei"));
     // Turned off mid-exercise: the next exercise shows its words again.
-    inDialog({Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+    inDialog(TeacherSettings{999, false});
     QCOMPARE(m_game->settings(), TeacherSettings{});
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QCOMPARE(w().Text2->text(), QStringLiteral("sette"));
@@ -458,6 +462,60 @@ void TestTeacherOptions::sayAgainFollowsTheExercise()
     answer(QStringLiteral("9"));
     sayAgain(QStringLiteral("F5"));
     QCOMPARE(m_log.last(), QStringLiteral("Speak nove"));
+}
+
+// A child saved a range earlier; then the school locked its preset: the preset is in force,
+// the dialog shows it and changes nothing, and nothing is written.
+void TestTeacherOptions::lockedPresetChangesNothing()
+{
+    preset("[dettato]\nbloccato=true\nmassimo=20\n");
+    const QString path = userFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[dettato]\nmassimo=100\nascolto=true\n");
+    }
+    m_draw->next = {17, 3};
+    start();
+    TeacherSettings expected{20, false};
+    expected.bloccato = true;
+    QVERIFY(m_game->settings() == expected);
+    QCOMPARE(m_draw->largest, QList<int>{20});
+    QCOMPARE(w().Text2->text(), QStringLiteral("diciassette"));
+    const QString line = QStringLiteral("Numeri fino a 20 · impostazioni bloccate dalla scuola");
+    QCOMPARE(w().lblOptions->text(), line);
+    QCOMPARE(w().Impostazioni->toolTip(), line);
+
+    // Whatever the box were answered, nothing changes.
+    inDialog(TeacherSettings{10, true});
+    QVERIFY(m_dialogs->shown.last().settings.bloccato);
+    QVERIFY(m_game->settings() == expected);
+    QCOMPARE(otherBoxes(*m_dialogs), QStringList()); // no "could not save" either
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(m_draw->largest, (QList<int>{20, 20}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[dettato]\nmassimo=100\nascolto=true\n"));
+}
+
+// The window shows the options in force whenever they are not the defaults, at once.
+void TestTeacherOptions::optionsLineFollowsTheOptions()
+{
+    start();
+    const QString designedTip = w().Impostazioni->toolTip();
+    QCOMPARE(w().lblOptions->text(), QString());
+    inDialog(TeacherSettings{100, true});
+    const QString line = QStringLiteral("Numeri fino a 100 · dettato ad ascolto");
+    QCOMPARE(w().lblOptions->text(), line);
+    QCOMPARE(w().Impostazioni->toolTip(), line);
+    // A new game's window shows them too.
+    m_dialogs->script << Dialogs::Yes;
+    w().Next->trigger();
+    QCOMPARE(w().lblOptions->text(), line);
+    inDialog(TeacherSettings{});
+    QCOMPARE(w().lblOptions->text(), QString());
+    QCOMPARE(w().Impostazioni->toolTip(), designedTip);
 }
 
 QTEST_MAIN(TestTeacherOptions)

@@ -3,13 +3,18 @@
 
 namespace testsupport {
 
-QVariant ScriptedDialogs::next()
+void ScriptedDialogs::runWhileOpen()
 {
     if (whileOpen) {
         auto run = std::move(whileOpen);
         whileOpen = nullptr;
         run();
     }
+}
+
+QVariant ScriptedDialogs::next()
+{
+    runWhileOpen();
     if (!script.isEmpty())
         return script.takeFirst();
     return answerer ? answerer(shown.last()) : QVariant();
@@ -17,7 +22,7 @@ QVariant ScriptedDialogs::next()
 
 int ScriptedDialogs::MsgBox(const QString &prompt, int style, const QString &title)
 {
-    shown.append({QStringLiteral("MsgBox"), prompt, title, style, {}});
+    shown.append({QStringLiteral("MsgBox"), prompt, title, style, {}, {}});
     const QVariant answer = next();
     if (answer.isValid())
         return answer.toInt();
@@ -29,9 +34,24 @@ int ScriptedDialogs::MsgBox(const QString &prompt, int style, const QString &tit
 QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText)
 {
-    shown.append({QStringLiteral("InputBox"), prompt, title, 0, defaultText});
+    shown.append({QStringLiteral("InputBox"), prompt, title, 0, defaultText, {}});
     const QVariant answer = next();
     return answer.isValid() ? answer.toString() : defaultText;
+}
+
+std::optional<game::TeacherSettings>
+ScriptedDialogs::Impostazioni(const game::TeacherSettings &current)
+{
+    shown.append(
+        {QStringLiteral("Impostazioni"), {}, QStringLiteral("Impostazioni"), 0, {}, current});
+    runWhileOpen();
+    std::optional<game::TeacherSettings> answer = current;
+    if (!settingsScript.isEmpty())
+        answer = settingsScript.takeFirst();
+    // Locked, the real box has no OK: whatever the script says, nothing is chosen.
+    if (current.bloccato)
+        return std::nullopt;
+    return answer;
 }
 
 } // namespace testsupport

@@ -19,11 +19,12 @@ class ScriptedDialogs : public game::Dialogs
 public:
     struct Shown
     {
-        QString kind; // "MsgBox", "InputBox"
+        QString kind; // "MsgBox", "InputBox", "Impostazioni"
         QString prompt;
         QString title;
         int style = 0;
         QString defaultText;
+        game::TeacherSettings settings; // what the teacher's dialog was opened on
     };
 
     QList<Shown> shown;
@@ -33,14 +34,20 @@ public:
     std::function<void()> whileOpen;
     // Answers a box when the script is empty (instead of the default answer).
     std::function<QVariant(const Shown &)> answerer;
+    // Answers for the teacher's dialog, taken in order: the options chosen, or none for
+    // Annulla. With none left it is answered as Enter would: OK on the options it shows.
+    QList<std::optional<game::TeacherSettings>> settingsScript;
     int beeps = 0;
 
     int MsgBox(const QString &prompt, int style, const QString &title) override;
     QString InputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
     void Beep() override { ++beeps; }
+    std::optional<game::TeacherSettings>
+    Impostazioni(const game::TeacherSettings &current) override;
 
 private:
+    void runWhileOpen();
     QVariant next();
 };
 
