@@ -2,6 +2,7 @@
 #include "game/dialogs.h"
 
 #include "ui/impostazionidialog.h"
+#include "ui/riepilogodialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,9 +131,9 @@ QString QtDialogs::InputBox(const QString &prompt, const QString &title, const Q
 std::optional<TeacherSettings> QtDialogs::Impostazioni(const TeacherSettings &current)
 {
     // On the heap: should the window go while the box is open, it takes the box with it.
-    QPointer<ui::ImpostazioniDialog> box =
-        new ui::ImpostazioniDialog({current.massimo, current.ascolto, toDialog(current.tastierino)},
-                                   current.bloccato, m_window);
+    QPointer<ui::ImpostazioniDialog> box = new ui::ImpostazioniDialog(
+        {current.massimo, current.ascolto, toDialog(current.tastierino), current.errori},
+        current.bloccato, m_window);
     const int result = box->exec();
     if (!box)
         return std::nullopt;
@@ -144,7 +145,16 @@ std::optional<TeacherSettings> QtDialogs::Impostazioni(const TeacherSettings &cu
     settings.massimo = chosen.massimo;
     settings.ascolto = chosen.ascolto;
     settings.tastierino = fromDialog(chosen.tastierino);
+    settings.errori = chosen.errori;
     return settings;
+}
+
+void QtDialogs::Riepilogo(const ui::Review &review)
+{
+    // On the heap, for the same reason as the teacher's dialog.
+    QPointer<ui::RiepilogoDialog> box = new ui::RiepilogoDialog(review, m_window);
+    box->exec();
+    delete box;
 }
 
 void QtDialogs::Beep()

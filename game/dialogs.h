@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace ui {
+struct Review;
+}
+
 namespace game {
 
 // The modal boxes the game asks questions with. Styles and answers use the
@@ -41,6 +45,8 @@ public:
     // or none when the teacher cancelled. Locked by the school, the box only shows them and
     // gives none.
     virtual std::optional<TeacherSettings> Impostazioni(const TeacherSettings &current) = 0;
+    // The review of the game's mistakes, "Riepilogo", until it is closed.
+    virtual void Riepilogo(const ui::Review &review) = 0;
     // The window the boxes belong to (centred over it, modal to it).
     virtual void setWindow(QWidget *) {}
 };
@@ -56,6 +62,7 @@ public:
                      const QString &defaultText) override;
     void Beep() override;
     std::optional<TeacherSettings> Impostazioni(const TeacherSettings &current) override;
+    void Riepilogo(const ui::Review &review) override;
 
 private:
     QWidget *m_window = nullptr;

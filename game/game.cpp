@@ -120,7 +120,8 @@ int kindRow(Mistake kind)
 
 QString wordsOf(qint64 whole)
 {
-    const numbers::Words words = numbers::numlett(numbers::Amount::fromWhole(whole));
+    numbers::Amount amount = numbers::Amount::fromWhole(whole);
+    const numbers::Words words = numbers::numlett(amount);
     return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 

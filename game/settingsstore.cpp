@@ -22,6 +22,7 @@ const QString Group = QStringLiteral("dettato");
 const QString MassimoKey = QStringLiteral("massimo");
 const QString AscoltoKey = QStringLiteral("ascolto");
 const QString TastierinoKey = QStringLiteral("tastierino");
+const QString ErroriKey = QStringLiteral("errori");
 const QString BloccatoKey = QStringLiteral("bloccato");
 
 // A value as the file holds it, for the warning.
@@ -108,6 +109,7 @@ struct FileValues
     std::optional<int> massimo;
     std::optional<bool> ascolto;
     std::optional<Tastierino> tastierino;
+    std::optional<bool> errori;
     std::optional<bool> bloccato;
     QStringList problems;
     bool broken = false; // unreadable or not an INI file: nothing is taken from it
@@ -146,6 +148,8 @@ FileValues readFile(const QString &path, bool system)
             values.problems);
     readKey(file, path, TastierinoKey, readTastierino, QStringLiteral("non è auto, true né false"),
             values.tastierino, values.problems);
+    readKey(file, path, ErroriKey, readBool, QStringLiteral("non è true né false"), values.errori,
+            values.problems);
     // Only a school locks the options: the key in the teacher's own file means nothing.
     if (system) {
         readKey(file, path, BloccatoKey, readBool, QStringLiteral("non è true né false"),
@@ -174,6 +178,8 @@ QString optionsLine(const TeacherSettings &settings)
         parts << ui::texts::OptionsKeypadAlways;
     else if (settings.tastierino == Tastierino::Mai)
         parts << ui::texts::OptionsKeypadNever;
+    if (settings.errori)
+        parts << ui::texts::OptionsMistakes;
     if (settings.bloccato)
         parts << ui::texts::OptionsLocked;
     QString line = parts.join(ui::texts::OptionsSeparator);
@@ -232,6 +238,7 @@ TeacherSettings FileSettingsStore::load()
     std::optional<int> massimo;
     std::optional<bool> ascolto;
     std::optional<Tastierino> tastierino;
+    std::optional<bool> errori;
     QStringList problems;
     for (qsizetype i = m_locked ? 1 : 0; i < read.size(); ++i) {
         const FileValues &values = read[i];
@@ -239,20 +246,23 @@ TeacherSettings FileSettingsStore::load()
         takeFirst(massimo, values.massimo);
         takeFirst(ascolto, values.ascolto);
         takeFirst(tastierino, values.tastierino);
+        takeFirst(errori, values.errori);
     }
     result.massimo = massimo.value_or(result.massimo);
     result.ascolto = ascolto.value_or(result.ascolto);
     result.tastierino = tastierino.value_or(result.tastierino);
+    result.errori = errori.value_or(result.errori);
 
     if (!problems.isEmpty()) {
         qCWarning(lcSettings).noquote()
             << QStringLiteral("Impostazioni ignorate (%1); valgono le altre impostazioni o quelle "
                               "predefinite: numeri fino a %2, dettato ad ascolto %3, tastierino "
-                              "%4.")
+                              "%4, aiuto sugli errori %5.")
                    .arg(problems.join(QStringLiteral("; ")))
                    .arg(result.massimo)
                    .arg(result.ascolto ? QStringLiteral("sì") : QStringLiteral("no"))
-                   .arg(tastierinoShown(result.tastierino));
+                   .arg(tastierinoShown(result.tastierino))
+                   .arg(result.errori ? QStringLiteral("sì") : QStringLiteral("no"));
     }
     return result;
 }
@@ -283,6 +293,8 @@ bool FileSettingsStore::save(const TeacherSettings &before, const TeacherSetting
         file.setValue(AscoltoKey, after.ascolto);
     if (before.tastierino != after.tastierino)
         file.setValue(TastierinoKey, tastierinoValue(after.tastierino));
+    if (before.errori != after.errori)
+        file.setValue(ErroriKey, after.errori);
     file.endGroup();
     // QSettings writes a new file beside the old and renames it over it, so
     // the file is never left half-written.

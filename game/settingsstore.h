@@ -18,6 +18,9 @@ struct TeacherSettings
     int massimo = DefaultMassimo; // the largest number drawn, 1..LargestMassimo
     bool ascolto = false;         // listening dictation: the words appear after the answer
     Tastierino tastierino = Tastierino::Automatico;
+    // Mistakes that teach: a hint after each wrong answer, missed numbers back a few exercises
+    // later, the review after the end-of-game notice.
+    bool errori = false;
     // The school's preset locks the options: the teacher's own file counts for nothing and the
     // dialog changes nothing. Read from the system-wide files only, never written.
     bool bloccato = false;
@@ -48,7 +51,7 @@ public:
     virtual bool save(const TeacherSettings &before, const TeacherSettings &after) = 0;
 };
 
-// Keys [dettato] massimo, ascolto and tastierino in INI files named
+// Keys [dettato] massimo, ascolto, tastierino and errori in INI files named
 // contalesto.conf: the teacher's own file first, then a school's presets in the
 // system-wide configuration folders, the order QSettings falls back in. A key
 // is taken from the first file that holds a good value for it; a file that

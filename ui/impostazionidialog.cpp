@@ -84,6 +84,10 @@ ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWid
         keypadLayout->addWidget(choice);
     }
 
+    m_errori = new QCheckBox(texts::DialogMistakes, this);
+    m_errori->setObjectName(QStringLiteral("errori"));
+    m_errori->setChecked(current.errori);
+
     tabToChosen(m_massimo);
     tabToChosen(m_tastierino);
 
@@ -112,13 +116,15 @@ ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWid
     layout->addWidget(m_range);
     layout->addWidget(m_ascolto);
     layout->addWidget(m_keypad);
+    layout->addWidget(m_errori);
     layout->addWidget(hint);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (locked) {
         // The teacher sees what is in force, and can only close.
-        for (QWidget *choice : std::initializer_list<QWidget *>{m_range, m_ascolto, m_keypad})
+        for (QWidget *choice :
+             std::initializer_list<QWidget *>{m_range, m_ascolto, m_keypad, m_errori})
             choice->setEnabled(false);
         m_buttons->button(QDialogButtonBox::Ok)->hide();
         QPushButton *close = m_buttons->button(QDialogButtonBox::Cancel);
@@ -134,7 +140,12 @@ ImpostazioniDialog::~ImpostazioniDialog() = default;
 
 ImpostazioniDialog::Choices ImpostazioniDialog::choices() const
 {
-    return {massimo(), ascolto(), tastierino()};
+    return {massimo(), ascolto(), tastierino(), errori()};
+}
+
+bool ImpostazioniDialog::errori() const
+{
+    return m_errori->isChecked();
 }
 
 int ImpostazioniDialog::massimo() const

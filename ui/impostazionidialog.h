@@ -32,6 +32,7 @@ public:
         int massimo = DefaultRange;
         bool ascolto = false;
         Keypad tastierino = Keypad::Automatico;
+        bool errori = false;
     };
 
     ImpostazioniDialog(const Choices &current, bool locked, QWidget *parent = nullptr);
@@ -42,11 +43,13 @@ public:
     int massimo() const;
     bool ascolto() const;
     Keypad tastierino() const;
+    bool errori() const;
     bool locked() const { return m_locked; }
 
     QGroupBox *range() const { return m_range; }
     QCheckBox *listening() const { return m_ascolto; }
     QGroupBox *keypad() const { return m_keypad; }
+    QCheckBox *mistakes() const { return m_errori; }
     // The line that says the school locked the options; hidden when it did not.
     QLabel *lockNotice() const { return m_lockNotice; }
     QDialogButtonBox *buttons() const { return m_buttons; }
@@ -57,6 +60,7 @@ private:
     QCheckBox *m_ascolto = nullptr;
     QGroupBox *m_keypad = nullptr;
     QButtonGroup *m_tastierino = nullptr;
+    QCheckBox *m_errori = nullptr;
     QLabel *m_lockNotice = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     bool m_locked = false;

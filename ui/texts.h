@@ -62,6 +62,7 @@ inline const QString OptionsRange = QStringLiteral("numeri fino a %1");
 inline const QString OptionsListening = QStringLiteral("dettato ad ascolto");
 inline const QString OptionsKeypadAlways = QStringLiteral("tastierino sempre sullo schermo");
 inline const QString OptionsKeypadNever = QStringLiteral("senza tastierino sullo schermo");
+inline const QString OptionsMistakes = QStringLiteral("aiuto sugli errori");
 inline const QString OptionsLocked = QStringLiteral("impostazioni bloccate dalla scuola");
 inline const QString OptionsSeparator = QStringLiteral(" · ");
 
@@ -71,6 +72,9 @@ inline const QString DialogKeypad = QStringLiteral("&Tastierino numerico sullo s
 inline const QString DialogKeypadAuto = QStringLiteral("Automatico");
 inline const QString DialogKeypadAlways = QStringLiteral("Sempre");
 inline const QString DialogKeypadNever = QStringLiteral("Mai");
+inline const QString DialogMistakes =
+    QStringLiteral("Aiuto sugli &errori: un suggerimento dopo ogni errore, i numeri sbagliati "
+                   "tornano qualche esercizio dopo, il riepilogo a fine gioco");
 inline const QString DialogLocked =
     QStringLiteral("Impostazioni bloccate dalla scuola: non si possono cambiare.");
 inline const QString DialogClose = QStringLiteral("Chiudi");

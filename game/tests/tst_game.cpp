@@ -4,6 +4,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
+#include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
@@ -394,9 +395,10 @@ void TestGame::tutorKeepsClearOfWhatTheChildReads()
     QList<QWidget *> handed;
     for (const QPointer<QWidget> &area : merlin().keepClear())
         handed << area.data();
-    const QList<QWidget *> expected{w().Text2,     w().Text3,     w().lblMessage, w().lblScore,
-                                    w().lblScore1, w().lblScore2, w().Label6,     w().Label1,
-                                    w().Label3,    w().cmdNext,   w().cmdExit};
+    const QList<QWidget *> expected{w().Text2,     w().Text3,      w().lblMessage, w().lblScore,
+                                    w().lblScore1, w().lblScore2,  w().Label6,     w().Label1,
+                                    w().Label3,    w().cmdNext,    w().cmdExit,    w().lblHint,
+                                    w().lblAudio,  w().lblOptions, w().cmdRipeti,  w().keypad};
     QCOMPARE(handed, expected);
 }
 

@@ -7,8 +7,10 @@
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui/label.h"
+#include "ui/picturebutton.h"
 #include "ui/riepilogodialog.h"
 #include "ui/tavola.h"
+#include "ui/wordsbox.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -114,25 +116,32 @@ void TestMistakesInGame::hints_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("line");   // empty: no hint
     QTest::addColumn<QString>("spoken"); // the same with the number in words
-    QTest::newRow("written as heard")
-        << 140 << "10040" << "Bastano tre cifre: si scrive 140."
-        << "Bastano tre cifre: si scrive centoquaranta.";
-    QTest::newRow("zeros") << 305 << "35" << "Controlla gli zeri: si scrive 305."
+    QTest::newRow("written as heard") << 140 << "10040"
+                                      << "Bastano tre cifre: si scrive 140."
+                                      << "Bastano tre cifre: si scrive centoquaranta.";
+    QTest::newRow("zeros") << 305 << "35"
+                           << "Controlla gli zeri: si scrive 305."
                            << "Controlla gli zeri: si scrive trecentocinque.";
     QTest::newRow("digit order")
-        << 17 << "71" << "Le cifre sono giuste, ma in un altro ordine: si scrive 17."
+        << 17 << "71"
+        << "Le cifre sono giuste, ma in un altro ordine: si scrive 17."
         << "Le cifre sono giuste, ma in un altro ordine: si scrive diciassette.";
-    QTest::newRow("one digit") << 257 << "247" << "Quasi! Una cifra è diversa: si scrive 257."
+    QTest::newRow("one digit") << 257 << "247"
+                               << "Quasi! Una cifra è diversa: si scrive 257."
                                << "Quasi! Una cifra è diversa: si scrive duecentocinquantasette.";
-    QTest::newRow("leading zero") << 645 << "0645" << "Lo zero davanti non serve: si scrive 645."
+    QTest::newRow("leading zero") << 645 << "0645"
+                                  << "Lo zero davanti non serve: si scrive 645."
                                   << "Lo zero davanti non serve: si scrive seicentoquarantacinque.";
-    QTest::newRow("spaces") << 645 << "6 45" << "Senza spazi: si scrive 645."
+    QTest::newRow("spaces") << 645 << "6 45"
+                            << "Senza spazi: si scrive 645."
                             << "Senza spazi: si scrive seicentoquarantacinque.";
     QTest::newRow("point")
         << 1234 << "12.34"
         << "Il punto va ogni tre cifre, contando da destra: si scrive 1.234."
         << "Il punto va ogni tre cifre, contando da destra: si scrive milleduecentotrentaquattro.";
-    QTest::newRow("other") << 257 << "ciao" << "" << "";
+    QTest::newRow("other") << 257 << "ciao"
+                           << ""
+                           << "";
 }
 
 void TestMistakesInGame::hints()
@@ -228,7 +237,9 @@ void TestMistakesInGame::reviewListsTheMistakes()
     next();
     answer(QStringLiteral("5"));
     QList<ui::Review> reviews;
-    m_dialogs->reviewed = [&reviews](const ui::Review &r) { reviews << r; };
+    m_dialogs->reviewed = [&reviews](const ui::Review &r) {
+        reviews << r;
+    };
     QTest::keyClick(&w(), Qt::Key_R, Qt::AltModifier);
     QCOMPARE(reviews.size(), 1);
     const ui::Review &r = reviews[0];
@@ -263,7 +274,8 @@ void TestMistakesInGame::reviewAfterTheEndOfTheGame()
     m_game->state().EndTime = QTime(10, 0);
     m_clock.time.setTime(QTime(10, 0, 30));
     m_game->ClockTick();
-    QCOMPARE(order, QStringList({"Gioco fino alle 10:00:30", "review 1", "INIZIAMO UNA NUOVA GARA  ?"}));
+    QCOMPARE(order,
+             QStringList({"Gioco fino alle 10:00:30", "review 1", "INIZIAMO UNA NUOVA GARA  ?"}));
 }
 
 QTEST_MAIN(TestMistakesInGame)

@@ -245,6 +245,15 @@ void TestSettingsStore::load_data()
     QTest::newRow("the user's keypad over the school's")
         << conf("tastierino=auto\n") << conf("tastierino=true\n") << none << defaults << "";
 
+    // Mistakes that teach, off unless a file says so.
+    TeacherSettings mistakes;
+    mistakes.errori = true;
+    QTest::newRow("mistakes that teach") << none << conf("errori=true\n") << none << mistakes << "";
+    QTest::newRow("mistakes: the user's false over the school's true")
+        << conf("errori=false\n") << conf("errori=true\n") << none << defaults << "";
+    QTest::newRow("mistakes a word that is no boolean")
+        << conf("errori=forse\n") << none << none << defaults << "errori=forse non è true né false";
+
     // The school's lock: only system files hold it; then the user's file counts for nothing.
     const auto locked = [](int massimo, bool ascolto, Tastierino t) {
         TeacherSettings settings{massimo, ascolto, t};
@@ -306,6 +315,7 @@ void TestSettingsStore::load()
     QCOMPARE(loaded.ascolto, expected.ascolto);
     QCOMPARE(loaded.tastierino, expected.tastierino);
     QCOMPARE(loaded.bloccato, expected.bloccato);
+    QCOMPARE(loaded.errori, expected.errori);
     if (warned.isEmpty()) {
         QCOMPARE(m_warnings->messages, QStringList());
     } else {
@@ -463,6 +473,9 @@ void TestSettingsStore::optionsLine_data()
         << with(999, false, Tastierino::Sempre, false) << "Tastierino sempre sullo schermo";
     QTest::newRow("keypad never") << with(999, false, Tastierino::Mai, false)
                                   << "Senza tastierino sullo schermo";
+    TeacherSettings mistakes;
+    mistakes.errori = true;
+    QTest::newRow("mistakes that teach") << mistakes << "Aiuto sugli errori";
     QTest::newRow("locked at the defaults")
         << with(999, false, automatic, true) << "Impostazioni bloccate dalla scuola";
     QTest::newRow("everything")

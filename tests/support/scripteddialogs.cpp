@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/scripteddialogs.h"
 
+#include "ui/riepilogodialog.h"
+
 namespace testsupport {
 
 void ScriptedDialogs::runWhileOpen()
@@ -37,6 +39,14 @@ QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title,
     shown.append({QStringLiteral("InputBox"), prompt, title, 0, defaultText, {}});
     const QVariant answer = next();
     return answer.isValid() ? answer.toString() : defaultText;
+}
+
+void ScriptedDialogs::Riepilogo(const ui::Review &review)
+{
+    shown.append({QStringLiteral("Riepilogo"), {}, QStringLiteral("Riepilogo"), 0, {}, {}});
+    runWhileOpen();
+    if (reviewed)
+        reviewed(review);
 }
 
 std::optional<game::TeacherSettings>

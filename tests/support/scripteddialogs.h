@@ -19,7 +19,7 @@ class ScriptedDialogs : public game::Dialogs
 public:
     struct Shown
     {
-        QString kind; // "MsgBox", "InputBox", "Impostazioni"
+        QString kind; // "MsgBox", "InputBox", "Impostazioni", "Riepilogo"
         QString prompt;
         QString title;
         int style = 0;
@@ -37,6 +37,8 @@ public:
     // Answers for the teacher's dialog, taken in order: the options chosen, or none for
     // Annulla. With none left it is answered as Enter would: OK on the options it shows.
     QList<std::optional<game::TeacherSettings>> settingsScript;
+    // Called with each review shown.
+    std::function<void(const ui::Review &)> reviewed;
     int beeps = 0;
 
     int MsgBox(const QString &prompt, int style, const QString &title) override;
@@ -45,6 +47,7 @@ public:
     void Beep() override { ++beeps; }
     std::optional<game::TeacherSettings>
     Impostazioni(const game::TeacherSettings &current) override;
+    void Riepilogo(const ui::Review &review) override;
 
 private:
     void runWhileOpen();

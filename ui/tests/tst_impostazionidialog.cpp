@@ -27,7 +27,7 @@ void press(const QStringList &keys)
         {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("Space"), Qt::Key_Space},
         {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Escape"), Qt::Key_Escape},
         {QStringLiteral("Alt+A"), Qt::Key_A},       {QStringLiteral("Alt+N"), Qt::Key_N},
-        {QStringLiteral("Alt+T"), Qt::Key_T},
+        {QStringLiteral("Alt+T"), Qt::Key_T},       {QStringLiteral("Alt+E"), Qt::Key_E},
     };
     for (const QString &key : keys) {
         QWidget *target = QApplication::focusWidget();
@@ -58,6 +58,7 @@ private slots:
     void keyboardAlone();
     void keypadByKeyboard_data();
     void keypadByKeyboard();
+    void mistakesByKeyboard();
     void tabOrder();
     void namedForScreenReaders();
     void lockedShowsAndChangesNothing_data();
@@ -143,11 +144,11 @@ void TestImpostazioniDialog::keyboardAlone_data()
     QTest::newRow("Escape is Annulla")
         << 999 << false << QStringList{"Left", "Tab", "Space", "Escape"} << false << 100 << true;
     QTest::newRow("Enter on Annulla")
-        << 999 << false << QStringList{"Left", "Tab", "Tab", "Tab", "Tab", "Return"} << false << 100
-        << false;
+        << 999 << false << QStringList{"Left", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"} << false
+        << 100 << false;
     QTest::newRow("Space on OK") << 20 << false
-                                 << QStringList{"Right", "Tab", "Tab", "Tab", "Space"} << true
-                                 << 100 << false;
+                                 << QStringList{"Right", "Tab", "Tab", "Tab", "Tab", "Space"}
+                                 << true << 100 << false;
 }
 
 void TestImpostazioniDialog::keyboardAlone()
@@ -208,6 +209,23 @@ void TestImpostazioniDialog::keypadByKeyboard()
     // The other choices stay.
     QCOMPARE(dialog.massimo(), 100);
     QCOMPARE(dialog.ascolto(), true);
+    QCOMPARE(dialog.errori(), false);
+}
+
+void TestImpostazioniDialog::mistakesByKeyboard()
+{
+    ImpostazioniDialog dialog({100, false, ImpostazioniDialog::Keypad::Sempre, false}, false);
+    int result = -1;
+    connect(&dialog, &QDialog::finished, &dialog, [&result](int r) { result = r; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    press({QStringLiteral("Alt+E"), QStringLiteral("Return")});
+    QCOMPARE(result, int(QDialog::Accepted));
+    const ImpostazioniDialog::Choices chosen = dialog.choices();
+    QVERIFY(chosen.errori);
+    QCOMPARE(chosen.massimo, 100);
+    QCOMPARE(chosen.ascolto, false);
+    QCOMPARE(chosen.tastierino, ImpostazioniDialog::Keypad::Sempre);
 }
 
 void TestImpostazioniDialog::tabOrder()
@@ -216,7 +234,9 @@ void TestImpostazioniDialog::tabOrder()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const QList<QWidget *> order = {
-        dialog.listening(), dialog.findChild<QWidget *>(QStringLiteral("tastierinoAutomatico")),
+        dialog.listening(),
+        dialog.findChild<QWidget *>(QStringLiteral("tastierinoAutomatico")),
+        dialog.mistakes(),
         dialog.buttons()->button(QDialogButtonBox::Ok),
         dialog.buttons()->button(QDialogButtonBox::Cancel),
         dialog.findChild<QWidget *>(QStringLiteral("fino20"))};

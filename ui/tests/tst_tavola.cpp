@@ -442,7 +442,7 @@ void TstTavola::list1Items()
 void TstTavola::menus()
 {
     const QList<QAction *> titles = m_window->menuBar()->actions();
-    QCOMPARE(titles.size(), 4);
+    QCOMPARE(titles.size(), 5);
     QCOMPARE(titles[0], m_window->www->menuAction());
     QCOMPARE(titles[1], m_window->Ciao->menuAction());
     QCOMPARE(titles[2], m_window->Next);
@@ -452,6 +452,10 @@ void TstTavola::menus()
     QCOMPARE(titles[3], m_window->Impostazioni);
     QVERIFY(!m_window->Impostazioni->menu());
     QCOMPARE(m_window->Impostazioni->text(), QStringLiteral("&Impostazioni"));
+    // The review of the game's mistakes after them, Alt+R.
+    QCOMPARE(titles[4], m_window->Riepilogo);
+    QVERIFY(!m_window->Riepilogo->menu());
+    QCOMPARE(m_window->Riepilogo->text(), QStringLiteral("&Riepilogo"));
     QCOMPARE(m_window->www->actions(), QList<QAction *>{m_window->pro});
     QCOMPARE(m_window->Ciao->actions(), (QList<QAction *>{m_window->gik, m_window->hpppp}));
     QCOMPARE(m_window->hpppp->text(),
