@@ -15,7 +15,7 @@
 namespace numbers {
 
 enum class PieceKind {
-    Unit,               // uno .. diciannove, and venti standing alone
+    Unit,               // uno .. diciannove
     Ten,                // venti .. novanta
     HundredsMultiplier, // the "due" of duecento
     Hundred,            // cento
