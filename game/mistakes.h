@@ -31,9 +31,9 @@ enum class Mistake {
 };
 
 // The kind of `answer` to `number`: the first of the order above that fits. Only the characters
-// 0-9, spaces and the two marks (point, comma) take part; any other character makes the answer
-// Other. The digits compared are the answer's "cleaned digits": without spaces, marks and
-// leading zeros.
+// 0-9, spaces (the three isRightAnswer takes) and the two marks (point, comma) take part; any
+// other character, a tab or a digit of another script among them, makes the answer Other. The
+// digits compared are the answer's "cleaned digits": without spaces, marks and leading zeros.
 //
 // An answer whose cleaned digits are right may be wrong for more than one reason ("0 645"). The
 // kind is then the first of LeadingZero, MisplacedSeparator, Spaces that it shows: a leading
@@ -41,7 +41,8 @@ enum class Mistake {
 // then the mark to learn to place (the hint shows where); spaces alone last.
 //
 // Linear in the answer's length apart from the written-as-heard test, which is bounded by the
-// number's spoken parts times the answer's length (a few thousand steps for 250 characters).
+// number's spoken parts times the answer's length; an answer longer than any joining skips it.
+// A negative number (never drawn) is Right or Other.
 Mistake classifyAnswer(qint64 number, const QString &answer);
 
 } // namespace game

@@ -41,9 +41,9 @@ std::int64_t highestOfLength(int digits, int largest)
     return std::min<std::int64_t>(powerOfTen(digits) - 1, largest);
 }
 
-// Each drawn length's weight, as a whole number so that the shares are exact: a full length
-// weighs as many as the numbers of L digits, a partial one in proportion to its part under
-// `largest` (numbers under largest × 10^(L - d), against 9 × 10^(d - 1) × 10^(L - d)).
+// Each drawn length's weight as a whole number, so that the shares are exact: the count of its
+// numbers up to `largest` times 10^(L - d). Every full length then weighs 9 × 10^(L - 1), the
+// count of the L-digit numbers, and a partial one its share of that.
 struct LengthWeights
 {
     int shortest = 1;
@@ -60,7 +60,6 @@ LengthWeights lengthWeights(int largest)
     for (int d = w.shortest; d <= w.longest; ++d) {
         const std::int64_t under = highestOfLength(d, largest) - lowestOfLength(d) + 1;
         const std::int64_t all = powerOfTen(d) - lowestOfLength(d);
-        // A full length weighs 9 × 10^(L-1) (one digit: 9 numbers × 10^(L-1)); a part, its share.
         w.weight[d] = under * (9 * powerOfTen(w.longest - 1) / all);
         w.total += w.weight[d];
     }

@@ -15,7 +15,7 @@
 namespace numbers {
 
 enum class PieceKind {
-    Unit,               // uno .. diciannove, and venti standing alone
+    Unit,               // uno .. diciannove
     Ten,                // venti .. novanta
     HundredsMultiplier, // the "due" of duecento
     Hundred,            // cento
@@ -49,7 +49,6 @@ public:
     std::size_t size() const { return m_size; }
     const SpokenPiece &operator[](std::size_t i) const { return m_pieces[i]; }
     void push_back(const SpokenPiece &piece) { m_pieces[m_size++] = piece; }
-    void pop_back() { --m_size; }
 
 private:
     std::array<SpokenPiece, Capacity> m_pieces{};
