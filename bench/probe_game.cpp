@@ -16,6 +16,8 @@
 //                  (the same point of an exercise), key to verdict over the first and last 100
 //   paints         what is painted while he rests (after the first exercise), for 30 s
 #include "app/contalesto.h"
+#include "bench/probe_measures.h"
+#include "bench/probe_window.h"
 #include "character/wizardagent.h"
 #include "game/game.h"
 #include "ui/label.h"
@@ -23,298 +25,27 @@
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
-#include <dlfcn.h>
 #include <functional>
 #include <malloc.h>
-#include <map>
-#include <mutex>
 #include <sys/resource.h>
-#include <unordered_set>
 #include <vector>
-
-// Qt's hooks for introspection tools (GammaRay uses them): called for every QObject made and
-// destroyed, on the thread that does it.
-extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace {
 
-std::int64_t monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-std::int64_t cpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-// Set by the probe when a Speak reaches the head of the queue; the first write of sound to
-// PulseAudio after it is the moment the child can start hearing him.
-std::atomic<std::int64_t> speakStartedNs{0};
-std::atomic<std::int64_t> firstWriteNs{0};
-
-// Every live QObject, counted through Qt's hooks.
-enum { AddQObjectHook = 3, RemoveQObjectHook = 4 };
-std::mutex liveMutex;
-std::unordered_set<QObject *> *liveObjects = nullptr;
-
-void objectAdded(QObject *o)
-{
-    const std::lock_guard lock(liveMutex);
-    liveObjects->insert(o);
-}
-
-void objectRemoved(QObject *o)
-{
-    const std::lock_guard lock(liveMutex);
-    liveObjects->erase(o);
-}
-
-void watchObjects()
-{
-    liveObjects = new std::unordered_set<QObject *>;
-    qtHookData[AddQObjectHook] = reinterpret_cast<quintptr>(&objectAdded);
-    qtHookData[RemoveQObjectHook] = reinterpret_cast<quintptr>(&objectRemoved);
-}
-
-// Live objects and the timers running for those of the UI thread.
-// On standard error, which objects the timers run for.
-std::pair<size_t, size_t> objectsAndTimers()
-{
-    const std::lock_guard lock(liveMutex);
-    size_t timers = 0;
-    QThread *ui = QCoreApplication::instance()->thread();
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(ui);
-    for (QObject *o : *liveObjects) {
-        if (o->thread() != ui)
-            continue;
-        for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(o)) {
-            ++timers;
-            std::fprintf(stderr, "probe_game: timer of %s \"%s\" every %d ms\n",
-                         o->metaObject()->className(), qPrintable(o->objectName()), t.interval);
-        }
-    }
-    return {liveObjects->size(), timers};
-}
-
-size_t openFiles()
-{
-    size_t n = 0;
-    if (DIR *d = opendir("/proc/self/fd")) {
-        while (const dirent *e = readdir(d)) {
-            if (e->d_name[0] != '.')
-                ++n;
-        }
-        closedir(d);
-        --n; // the directory being read
-    }
-    return n;
-}
-
-long residentKiB()
-{
-    long kib = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            if (std::sscanf(line, "VmRSS: %ld", &kib) == 1)
-                break;
-        }
-        std::fclose(f);
-    }
-    return kib;
-}
-
-double percentile(std::vector<double> values, int p)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * size_t(p) / 100)];
-}
+using namespace probe;
 
 // What the probe asks of each new window's tutor (app::Hooks::tutor).
 app::Hooks::Tutor nextTutor;
-
-} // namespace
-
-// libpulse's own function of that name. The voice module loads libpulse privately, so it is not
-// the next definition after the executable's.
-static void *realPulse(const char *name)
-{
-    void *pulse = dlopen("libpulse.so.0", RTLD_NOW | RTLD_NOLOAD);
-    void *real = pulse ? dlsym(pulse, name) : nullptr;
-    if (!real) {
-        std::fprintf(stderr, "probe_game: no %s in the loaded libpulse\n", name);
-        std::abort();
-    }
-    return real;
-}
-
-// Qt Multimedia hands every buffer of sound to PulseAudio here; the probe's definition sits in
-// front of libpulse's (the executable exports it) and only notes the time.
-extern "C" int pa_stream_write(void *stream, const void *data, size_t bytes, void (*freeCb)(void *),
-                               std::int64_t offset, int seek)
-{
-    using Write = int (*)(void *, const void *, size_t, void (*)(void *), std::int64_t, int);
-    static const auto real = reinterpret_cast<Write>(realPulse("pa_stream_write"));
-    if (speakStartedNs.load() != 0 && firstWriteNs.load() == 0)
-        firstWriteNs.store(monotonicNs());
-    return real(stream, data, bytes, freeCb, offset, seek);
-}
-
-// Qt Multimedia waits here for the sound server while it opens and closes a stream; the longest
-// wait on the UI thread explains a stall.
-std::atomic<std::int64_t> longestPulseWaitNs{0};
-extern "C" void pa_threaded_mainloop_wait(void *mainloop)
-{
-    using Wait = void (*)(void *);
-    static const auto real = reinterpret_cast<Wait>(realPulse("pa_threaded_mainloop_wait"));
-    const std::int64_t start = monotonicNs();
-    real(mainloop);
-    if (QCoreApplication::instance() &&
-        QThread::currentThread() == QCoreApplication::instance()->thread())
-        longestPulseWaitNs.store(std::max(longestPulseWaitNs.load(), monotonicNs() - start));
-}
-
-namespace {
-
-// Lets the widget paint inside the filter, so the callback runs once the paint is really done.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QWidget *widget, std::function<void()> painted)
-        : QObject(widget), m_painted(std::move(painted))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_busy)
-            return false;
-        m_busy = true;
-        watched->event(event);
-        m_busy = false;
-        m_painted();
-        return true;
-    }
-
-private:
-    std::function<void()> m_painted;
-    bool m_busy = false;
-};
-
-// Answers the game's modal boxes as a child would, as soon as one shows: the default button
-// (a drawn 0's notice, No to a new game), or Yes when a new game is wanted.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QObject *parent) : QObject(parent)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    bool yes = false; // the next Yes/No box is answered Yes
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QDialog *>(watched))
-            QTimer::singleShot(0, this, [this] { answer(); });
-        return false;
-    }
-
-private:
-    void answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            QAbstractButton *choice = box->defaultButton();
-            for (QAbstractButton *b : box->buttons()) {
-                if (yes && box->buttonRole(b) == QMessageBox::YesRole)
-                    choice = b;
-            }
-            if (!choice && !box->buttons().isEmpty())
-                choice = box->buttons().first();
-            if (choice) {
-                yes = false;
-                choice->click();
-            }
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            dialog->reject();
-        }
-    }
-};
-
-// Counts what is painted, by widget: at rest, nothing should be.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QObject *parent) : QObject(parent)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    void print() const
-    {
-        for (const auto &[name, tally] : m_paints)
-            std::printf("painted %s %d times, %lld px\n", name.c_str(), tally.first, tally.second);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            const QRect r = static_cast<QPaintEvent *>(event)->rect();
-            auto &tally = m_paints[watched->objectName().isEmpty()
-                                       ? std::string(watched->metaObject()->className())
-                                       : watched->objectName().toStdString()];
-            ++tally.first;
-            tally.second += qint64(r.width()) * r.height();
-        }
-        return false;
-    }
-
-private:
-    std::map<std::string, std::pair<int, qint64>> m_paints;
-};
-
-void sendKey(QWidget *to, Qt::Key key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(to, &release);
-}
-
-void typeDigits(QWidget *to, const QString &digits)
-{
-    for (QChar c : digits)
-        sendKey(to, Qt::Key(Qt::Key_0 + (c.unicode() - '0')), QString(c));
-}
 
 class Probe : public QObject
 {
@@ -623,19 +354,6 @@ private:
             return;
         }
         later(10, [this, f = std::move(f), since] { whenRested(f, since); });
-    }
-
-    // Qt's pixmap cache has its housekeeping timer running.
-    static bool pixmapCacheBusy()
-    {
-        const std::lock_guard lock(liveMutex);
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        for (QObject *o : *liveObjects) {
-            if (qstrcmp(o->metaObject()->className(), "QPMCache") == 0 &&
-                !dispatcher->registeredTimers(o).isEmpty())
-                return true;
-        }
-        return false;
     }
 
     void schoolSnapshot()

@@ -2,8 +2,11 @@
 #include "character/grip.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QChildEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace character {
 
@@ -37,6 +40,39 @@ Grip::Grip(QWidget *window) : QWidget(window)
     setCursor(Qt::OpenHandCursor);
     window->installEventFilter(this);
     hide();
+}
+
+bool operator==(const Grip::Stance &a, const Grip::Stance &b)
+{
+    return a.shown == b.shown && a.place.x() == b.place.x() && a.place.y() == b.place.y() &&
+           a.scale == b.scale && a.devicePixelRatio == b.devicePixelRatio && a.outline == b.outline;
+}
+
+void Grip::follow(const Puppet &puppet, const Stance &stance, const Puppet::Posture &posture,
+                  const QRect &balloon)
+{
+    if (!m_stance || !(*m_stance == stance)) {
+        QRegion figure;
+        if (stance.shown) {
+            // His pixels as drawn now: the pose's bounds, painted, kept where opaque.
+            const qreal dpr = stance.devicePixelRatio;
+            const QRect box = puppet.bounds(posture).translated(stance.place).toAlignedRect();
+            QImage img(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::transparent);
+            {
+                QPainter p(&img);
+                puppet.paint(p, stance.place - box.topLeft(), posture);
+            }
+            QRegion pixels(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)));
+            if (!qFuzzyCompare(dpr, 1))
+                pixels = QTransform::fromScale(1 / dpr, 1 / dpr).map(pixels);
+            figure = pixels.translated(box.topLeft());
+        }
+        m_painted = figure;
+        m_stance = stance;
+    }
+    setAreas(m_painted, balloon);
 }
 
 void Grip::setAreas(const QRegion &figure, const QRect &balloon)

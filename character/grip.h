@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "character/puppet.h"
+
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 namespace character {
 
@@ -20,8 +25,23 @@ class Grip : public QWidget
 public:
     explicit Grip(QWidget *window);
 
-    // His drawn pixels and the balloon's area, in window coordinates.
-    void setAreas(const QRegion &figure, const QRect &balloon);
+    // What his pixels follow from: where he stands, at what size, in what outline.
+    struct Stance
+    {
+        bool shown = false; // hidden, he has no pixels
+        QPointF place;      // his frame's top-left, in window coordinates
+        qreal scale = 0;
+        qreal devicePixelRatio = 0;
+        Puppet::Posture outline; // Puppet::outline() of his posture
+
+        // To the bit, as Posture's.
+        friend bool operator==(const Stance &a, const Stance &b);
+    };
+    // Takes the mouse on him, drawn by puppet in posture, and on the balloon's area (window
+    // coordinates). His pixels are painted again only when his stance has changed since the
+    // last call: at rest most fidgets are blinks and glances.
+    void follow(const Puppet &puppet, const Stance &stance, const Puppet::Posture &posture,
+                const QRect &balloon);
     QRegion figure() const { return m_figure; }
     bool isDragging() const { return m_dragging; }
 
@@ -37,10 +57,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // His drawn pixels and the balloon's area, in window coordinates.
+    void setAreas(const QRegion &figure, const QRect &balloon);
     bool onFigure(QPoint local) const;
 
     QRegion m_figure;
     QRect m_balloon;
+    // The figure follow() last painted, and from what.
+    std::optional<Stance> m_stance;
+    QRegion m_painted;
     QPoint m_pressedAt; // global, where the press on him began
     QPoint m_last;      // global, where he was last dragged to
     bool m_pressed = false;

@@ -107,6 +107,39 @@ Puppet::Posture Puppet::rest() const
     return p;
 }
 
+bool operator==(const Puppet::Posture &a, const Puppet::Posture &b)
+{
+    if (a.visible != b.visible || a.poses.size() != b.poses.size())
+        return false;
+    for (size_t i = 0; i < a.poses.size(); ++i) {
+        const CharacterFile::Pose &p = a.poses[i];
+        const CharacterFile::Pose &q = b.poses[i];
+        // Not QPointF's ==, which lets small differences pass.
+        if (p.move.x() != q.move.x() || p.move.y() != q.move.y() || p.rotate != q.rotate ||
+            p.scale.x() != q.scale.x() || p.scale.y() != q.scale.y())
+            return false;
+    }
+    return true;
+}
+
+Puppet::Posture Puppet::outline(Posture posture) const
+{
+    // His eyes and mouths lie inside his face: a blink, a glance or a word changes no outline.
+    // Not so for one that carries a part of another kind.
+    QList<int> face(std::begin(m_file->mouths), std::end(m_file->mouths));
+    face << m_file->blinkShow << m_file->blinkHide;
+    for (qsizetype i = 0; i < m_file->parts.size(); ++i)
+        if (!face.contains(int(i)))
+            face.removeAll(m_file->parts[i].parent);
+    for (int part : std::as_const(face)) {
+        if (part < 0 || size_t(part) >= posture.poses.size())
+            continue;
+        posture.poses[size_t(part)] = {};
+        posture.visible[size_t(part)] = false;
+    }
+    return posture;
+}
+
 Puppet::Posture Puppet::keyPose(int animation, int frame) const
 {
     Posture p = rest();

@@ -26,6 +26,9 @@ public:
     {
         std::vector<CharacterFile::Pose> poses;
         std::vector<bool> visible;
+
+        // To the bit: a pose that moved by a hair is another pose.
+        friend bool operator==(const Posture &a, const Posture &b);
     };
 
     // What a puppet works out from the drawing: each part's bounds, and each part drawn at one
@@ -57,6 +60,8 @@ public:
     QRectF reach() const;
 
     Posture rest() const;
+    // posture without the parts inside his face (eyes, mouths), which change no outline.
+    Posture outline(Posture posture) const;
     Posture keyPose(int animation, int frame) const;
     // The pose t of the way from `from` to `to`; visibility is `to`'s.
     static Posture blend(const Posture &from, const Posture &to, qreal t);

@@ -8,16 +8,16 @@
 #include "character/grip.h"
 #include "character/preparedcharacter.h"
 #include "character/puppet.h"
+#include "character/requestmachine.h"
 #include "character/stage.h"
+#include "character/surroundings.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <QRegion>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,36 +29,15 @@ namespace character {
 class Voice;
 
 // The tutor on the window: an animated puppet on a stage above the window's
-// controls, who carries out his requests one after another on the event loop.
-// He is redrawn only while something on him changes; standing still he costs
-// nothing but a single-shot timer that now and then makes him blink or look
-// around. He stands where the keep-clear areas leave room, nearest the point a
-// MoveTo names, and is placed again whenever the window or an area changes;
-// his balloon stands beside him. A Grip takes the mouse on his pixels.
-//
-// The request machine (m_doing). One request is under way at a time, the rest
-// wait in m_queue; runNext() starts the next from the event loop, complete()
-// ends one and schedules runNext().
-//
-//   state      entered by                          left when                  then
-//   Nothing    complete(); construction            runNext() takes a request  its state
-//   Idling     fidget timer, nothing queued        animation ends, or a       Nothing
-//                                                  request cuts it short
-//   Showing    Show while hidden                   Show animation ends        complete
-//   Moving     MoveTo while shown, elsewhere       landed (the Flight) and    complete
-//              (a drag lands him where dropped)    frames end
-//   Playing    Play (not Hide)                     animation ends             Settling
-//   Settling   end of Playing                      back at rest               complete
-//   Hiding     Play "Hide"                         animation ends: hidden     complete
-//   Speaking   Speak or SpeakUnseen with words     voice finished             Lingering
-//   Lingering  end of Speaking                     linger timer: no balloon   complete
-//   any busy   Stop of the request under way       at once: silent, no        complete
-//                                                  balloon, at rest           (not ok)
-//
-// At once, without a state: Show while shown, MoveTo while hidden or already
-// there, Speak of an empty text, Play of an unknown animation (not ok). Stop of
-// a waiting request takes it out of m_queue (finished, not ok).
-class WizardCharacter : public Character
+// controls, who carries out his requests one after another on the event loop
+// (a RequestMachine, whose states name what he is doing). He is redrawn only
+// while something on him changes; standing still he costs nothing but a
+// single-shot timer that now and then makes him blink or look around. He
+// stands where the keep-clear areas of his Surroundings leave room, nearest
+// the point a MoveTo names, and is placed again whenever the window or an
+// area changes; his balloon stands beside him. A Grip takes the mouse on his
+// pixels.
+class WizardCharacter : public Character, private RequestMachine::Performer
 {
     Q_OBJECT
 
@@ -92,14 +71,14 @@ public:
     // All that any frame of his animations covers, relative to place().
     QRectF reach() const;
     // The part of the window he and his balloon stand in.
-    QRect clientArea() const;
+    QRect clientArea() const { return m_surroundings.clientArea(); }
     // The keep-clear areas now, in window coordinates.
-    QList<QRectF> keepClearAreas() const;
+    QList<QRectF> keepClearAreas() const { return m_surroundings.keepClearAreas(); }
     const Grip *grip() const { return m_grip; }
     QSizeF drawnSize() const { return m_puppet.size(); }
     bool isVisible() const { return m_visible; }
     // Nothing queued and nothing being carried out (idle fidgets aside).
-    bool isIdle() const;
+    bool isIdle() const { return m_requests.isIdle(); }
     bool isAnimating() const { return m_frameTimer.isActive(); }
     const QTimer &idleTimer() const { return m_idleTimer; }
     const Balloon &balloon() const { return m_balloon; }
@@ -118,34 +97,22 @@ signals:
     void started(quint64 id, const QString &what);
     void finished(quint64 id, bool ok);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    enum class Kind { Show, MoveTo, Play, Speak };
-    enum class Doing {
-        Nothing,
-        Idling,
-        Showing,
-        Moving,
-        Playing,
-        Settling,
-        Hiding,
-        Speaking,
-        Lingering
-    };
-    struct Pending
-    {
-        quint64 id;
-        Kind kind;
-        QPoint point;
-        QString text;
-        bool unseen = false; // the balloon shows UnseenSign, not the text
-    };
+    using Doing = RequestMachine::State;
+    using Kind = RequestMachine::Kind;
+    using Pending = RequestMachine::Pending;
 
-    Request enqueue(Kind kind, QPoint point, QString text);
-    void runNext();
-    void complete(bool ok = true);
+    // RequestMachine::Performer
+    void interrupt() override;
+    void perform(const Pending &request) override;
+    void rest() override { scheduleFidget(); }
+    void show();
+    void moveTo(QPoint point);
+    void play(const QString &animation);
+    void speak(const Pending &request);
+
+    Doing doing() const { return m_requests.state(); }
+    void complete(bool ok = true) { m_requests.complete(ok); }
     void animate(int animation, Doing doing, bool untilStopped = false,
                  std::optional<Puppet::Posture> from = std::nullopt);
     void tick();
@@ -159,8 +126,6 @@ private:
     void placeBalloon(const QString &text);
     void placeAgain();
     void updateGrip();
-    // posture() without the parts inside his face, which change no outline.
-    Puppet::Posture outlinePosture() const;
     void drag(QPoint by);
     QRect dirty() const;
     void repaint(const QRect &before);
@@ -168,7 +133,7 @@ private:
     void repaintFigure();
     // The grip follows his pixels a few times a second, less often while he only fidgets.
     void scheduleGrip();
-    QWidget *window() const;
+    QWidget *window() const { return m_surroundings.window(); }
 
     std::shared_ptr<const CharacterFile> m_file;
     std::shared_future<QRectF> m_reachUnits; // reach() in drawing units
@@ -180,12 +145,8 @@ private:
     std::unique_ptr<Voice> m_voice;
     qreal m_timeScale;
 
-    QList<QPointer<QWidget>> m_keepClear;
-    std::deque<Pending> m_queue;
-    quint64 m_nextId = 1;
-    quint64 m_currentId = 0;
-    Doing m_doing = Doing::Nothing;
-    QTimer m_kick;
+    Surroundings m_surroundings;
+    RequestMachine m_requests;
     QTimer m_frameTimer;
     QTimer m_idleTimer;
     QTimer m_lingerTimer;
@@ -201,14 +162,6 @@ private:
     std::optional<QPoint> m_target; // the last MoveTo's point, in screen pixels
     bool m_dragged = false;         // dropped by a drag since that MoveTo
     Flight m_flight;
-    // The grip's figure and what it was worked out from.
-    QRegion m_gripFigure;
-    Puppet::Posture m_gripOutline;
-    QPointF m_gripPlace;
-    qreal m_gripScale = 0;
-    qreal m_gripDpr = 0;
-    bool m_gripShown = false;
-    bool m_gripFresh = false;
     Puppet::Posture m_drawn; // his posture as the stage draws it
     int m_mouth = -1;        // the speaking mouth shown, or -1 for the pose's own
     bool m_unseen = false;   // the words being said are not in the balloon

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What probe_game does to the game's window: watches it paint, answers its boxes, types.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+class QWidget;
+
+namespace probe {
+
+// Lets the widget paint inside the filter, so the callback runs once the paint is really done.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_painted;
+    bool m_busy = false;
+};
+
+// Answers the game's modal boxes as a child would, as soon as one shows: the default button
+// (a drawn 0's notice, No to a new game), or Yes when a new game is wanted.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QObject *parent);
+
+    bool yes = false; // the next Yes/No box is answered Yes
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void answer();
+};
+
+// Counts what is painted, by widget: at rest, nothing should be.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QObject *parent);
+
+    void print() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::map<std::string, std::pair<int, qint64>> m_paints;
+};
+
+void sendKey(QWidget *to, Qt::Key key, const QString &text);
+void typeDigits(QWidget *to, const QString &digits);
+
+} // namespace probe

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the tutor stands, and how he and his balloon are drawn and followed by the grip.
+#include "character/wizardcharacter.h"
+
+#include "character/placement.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace character {
+
+namespace {
+constexpr int gripMs = 50;
+// A fidget moves his arms a little and is over in a second or two: the mouse may trail them
+// that much, and catches up when the fidget ends or a request cuts it short.
+constexpr int idleGripMs = 150;
+} // namespace
+
+QPointF WizardCharacter::standingPlace(QPoint screen) const
+{
+    const QWidget *w = window();
+    const QPointF wanted = w ? QPointF(w->mapFromGlobal(screen)) : QPointF(screen);
+    return placement::nearestClear(wanted, reach(), clientArea(), keepClearAreas());
+}
+
+void WizardCharacter::placeBalloon(const QString &text)
+{
+    const QPointF mouth =
+        m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
+    const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
+    // Room at the area's edges for the outline's antialiasing.
+    const QRectF body =
+        placement::besideFigure(m_balloon.shapes(text), mouth, figure,
+                                QRectF(clientArea()).adjusted(3, 3, -3, -3), keepClearAreas());
+    // The tail ends at the corner of his mouth that faces the balloon.
+    QPointF tip = mouth;
+    if (body.left() >= figure.right())
+        tip.rx() += figure.width() * 0.12;
+    else if (body.right() <= figure.left())
+        tip.rx() -= figure.width() * 0.12;
+    else
+        tip.ry() +=
+            body.top() >= figure.bottom() ? figure.height() * 0.04 : -figure.height() * 0.04;
+    if (text == m_balloon.text() && m_balloon.isVisible())
+        m_balloon.place(body, tip);
+    else
+        m_balloon.say(text, body, tip);
+}
+
+void WizardCharacter::placeAgain()
+{
+    if (!window())
+        return;
+    const QRect before = dirty();
+    if (m_dragged) {
+        // Where he was dropped, but still on the window.
+        const QRectF area = clientArea();
+        const QRectF figure = m_puppet.bounds(m_puppet.rest());
+        m_place.setX(
+            std::clamp(m_place.x(), area.left() - figure.left(),
+                       std::max(area.left() - figure.left(), area.right() - figure.right())));
+        m_place.setY(
+            std::clamp(m_place.y(), area.top() - figure.top(),
+                       std::max(area.top() - figure.top(), area.bottom() - figure.bottom())));
+    } else if (m_target) {
+        const QPointF to = standingPlace(*m_target);
+        if (doing() == Doing::Moving)
+            m_flight.redirect(to);
+        else
+            m_place = to;
+    }
+    if (m_balloon.isVisible())
+        placeBalloon(m_balloon.text());
+    // The mouse follows with the grip's next update: at start-up that is after the window is
+    // on screen rather than before.
+    repaint(before);
+}
+
+void WizardCharacter::drag(QPoint by)
+{
+    const QRect before = dirty();
+    if (doing() == Doing::Moving) {
+        // Caught on the way: he lands where he is taken.
+        m_flight.land(m_place);
+        m_player.stop();
+    }
+    m_place += by;
+    m_dragged = true;
+    if (m_balloon.isVisible())
+        placeBalloon(m_balloon.text());
+    repaint(before);
+}
+
+void WizardCharacter::updateGrip()
+{
+    if (!m_grip)
+        return;
+    const Puppet::Posture now = posture();
+    Grip::Stance stance;
+    stance.shown = m_visible && m_stage;
+    stance.scale = m_puppet.scale();
+    stance.devicePixelRatio = stance.shown ? m_stage->devicePixelRatioF() : 1;
+    if (stance.shown) {
+        stance.place = m_place;
+        stance.outline = m_puppet.outline(now);
+    }
+    m_grip->follow(m_puppet, stance, now, m_balloon.geometry());
+}
+
+void WizardCharacter::setHeight(int pixels)
+{
+    const QRect before = dirty();
+    m_height = std::clamp(pixels, 16, 2048);
+    m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
+    repaint(before);
+    m_placeTimer.start(0); // taller or shorter, he may no longer fit where he stands
+}
+
+Puppet::Posture WizardCharacter::posture() const
+{
+    Puppet::Posture p = m_player.posture();
+    if (m_mouth >= 0) {
+        for (int m : m_file->mouths)
+            p.visible[m] = false;
+        p.visible[m_file->mouths[m_mouth]] = true;
+    }
+    if (m_blinking) {
+        for (int part : m_file->blinkHide)
+            p.visible[part] = false;
+        for (int part : m_file->blinkShow)
+            p.visible[part] = true;
+    }
+    return p;
+}
+
+void WizardCharacter::paint(QPainter &painter)
+{
+    // A repaint beside him (the text cursor blinking, a label changing) draws nothing of his.
+    const auto inClip = [&painter](const QRectF &r) {
+        return !painter.hasClipping() || painter.clipBoundingRect().intersects(r);
+    };
+    if (m_visible && inClip(m_puppet.reach().translated(m_place))) {
+        m_puppet.setHeight(m_height, painter.device()->devicePixelRatioF());
+        m_puppet.paint(painter, m_place, m_drawn);
+    }
+    if (m_balloon.isVisible() && inClip(m_balloon.geometry()))
+        m_balloon.paint(painter);
+}
+
+QRect WizardCharacter::dirty() const
+{
+    QRect r = m_balloon.geometry();
+    if (m_visible)
+        r |= m_puppet.reach().translated(m_place).toAlignedRect();
+    return r;
+}
+
+void WizardCharacter::repaint(const QRect &before)
+{
+    m_drawn = posture();
+    if (m_stage)
+        m_stage->update(before | dirty());
+    scheduleGrip();
+}
+
+void WizardCharacter::repaintFigure()
+{
+    if (!m_visible)
+        return repaint(dirty());
+    const QRectF changed = m_puppet.catchUp(m_drawn, posture());
+    if (changed.isEmpty())
+        return;
+    if (m_stage)
+        m_stage->update(changed.translated(m_place).toAlignedRect());
+    scheduleGrip();
+}
+
+void WizardCharacter::scheduleGrip()
+{
+    const int ms = doing() == Doing::Idling ? idleGripMs : gripMs;
+    if (!m_gripTimer.isActive() || m_gripTimer.remainingTime() > ms)
+        m_gripTimer.start(ms);
+}
+
+} // namespace character
