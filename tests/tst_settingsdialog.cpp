@@ -2,7 +2,8 @@
 // The teacher's dialog under a real window manager, by the keyboard alone:
 // Alt+I from the game, the title as the window manager reads it, the choice
 // made with arrows, Tab, Space and Enter, and the focus back in the game; and
-// the number said again on a real click on the tutor and on F5.
+// the number said again on a real click on the tutor and on F5; a school's
+// locked preset with the keypad, and a game played by clicks on it alone.
 // The options' files live in a temporary folder the XDG variables point at.
 #include "character/grip.h"
 #include "character/wizardagent.h"
@@ -11,14 +12,20 @@
 #include "game/settingsstore.h"
 #include "tests/support/fakes.h"
 #include "ui/impostazionidialog.h"
+#include "ui/keypad.h"
+#include "ui/label.h"
+#include "ui/picturebutton.h"
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +60,10 @@ private slots:
     void cleanup();
     void byKeyboardUnderTheWindowManager();
     void clickOnHimOrF5SaysItAgain();
+    void lockedPresetPlayedByKeypadClicks();
 
 private:
+    void startGame();
     ui::Tavola &w() { return *m_game->window(); }
     character::WizardCharacter &merlin()
     {
@@ -83,6 +92,11 @@ void TestSettingsDialog::initTestCase()
 void TestSettingsDialog::init()
 {
     m_draw = {};
+    startGame();
+}
+
+void TestSettingsDialog::startGame()
+{
     m_store = std::make_unique<game::FileSettingsStore>();
     m_game = new game::Game({m_dialogs, m_clock, m_draw,
                              [](QWidget *window) {
@@ -98,6 +112,7 @@ void TestSettingsDialog::init()
 void TestSettingsDialog::cleanup()
 {
     delete m_game;
+    m_game = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -179,6 +194,53 @@ void TestSettingsDialog::clickOnHimOrF5SaysItAgain()
     QTest::qWait(200);
     QCOMPARE(said(), (QStringList{"Speak quarantadue", "Speak quarantadue"}));
     QCOMPARE(m_draw.draws, 1);
+}
+
+void TestSettingsDialog::lockedPresetPlayedByKeypadClicks()
+{
+    // The school locks its preset, keypad always on; whatever the teacher's own file says
+    // (an earlier test wrote one) counts for nothing.
+    const QString preset = m_root.filePath(QStringLiteral("school/contalesto/contalesto.conf"));
+    QVERIFY(QDir().mkpath(QFileInfo(preset).path()));
+    const auto removePreset = qScopeGuard([&preset] { QFile::remove(preset); });
+    {
+        QFile file(preset);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[dettato]\nbloccato=true\ntastierino=true\n");
+    }
+    cleanup();
+    m_draw = {};
+    m_draw.next = {305, 17, 8};
+    startGame();
+    QVERIFY(m_game->settings().bloccato);
+    QVERIFY(!m_game->settings().ascolto);
+    QVERIFY(w().keypad->isVisible());
+    QTRY_VERIFY(w().Text3->hasFocus());
+
+    // Clicks through the window system, where the keys are on the screen.
+    const auto click = [this](const char *name) {
+        QWidget *key = w().keypad->key(QStringLiteral("tasto") + QLatin1String(name));
+        QVERIFY(key && key->isVisible());
+        QTest::mouseClick(w().windowHandle(), Qt::LeftButton, {},
+                          key->mapTo(&w(), key->rect().center()));
+    };
+    for (const char *name : {"3", "0", "5", "Invio"})
+        click(name);
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Esatto, è incredibile!!!"));
+    QVERIFY(w().cmdNext->hasFocus());
+    click("Invio");
+    QCOMPARE(m_draw.draws, 2);
+    QVERIFY(w().Text3->hasFocus());
+    for (const char *name : {"1", "6", "Cancella", "7", "Invio"})
+        click(name);
+    QCOMPARE(m_game->state().CorrectCount, 2);
+    click("Invio");
+    QCOMPARE(m_draw.draws, 3);
+    for (const char *name : {"9", "Invio"})
+        click(name);
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Sbagliato!! 8"));
+    QCOMPARE(m_game->state().WrongCount, 1);
+    QVERIFY(w().cmdNext->hasFocus());
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -31,6 +31,13 @@ void TestSettingsProgram::oneWarningAndAWholeGame_data()
         << QByteArray() << QByteArray("[dettato]\nmassimo=mille\nascolto=forse\n") << 1;
     QTest::newRow("malformed preset")
         << QByteArray() << QByteArray("[dettato\nmassimo=20\n\xff\xfe\n") << 1;
+    QTest::newRow("keypad always, numbers to millions")
+        << QByteArray() << QByteArray("[dettato]\nmassimo=9999999\ntastierino=true\n") << 0;
+    QTest::newRow("locked preset over the teacher's own file")
+        << QByteArray("[dettato]\nmassimo=10\nascolto=forse\n")
+        << QByteArray("[dettato]\nbloccato=true\nmassimo=20\n") << 0;
+    QTest::newRow("bad keypad and lock values")
+        << QByteArray() << QByteArray("[dettato]\ntastierino=forse\nbloccato=sì\n") << 1;
     QTest::newRow("unreadable own file")
         << QByteArray("<folder>") << QByteArray("[dettato]\nmassimo=10\n") << 1;
 }

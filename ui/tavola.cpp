@@ -433,6 +433,7 @@ void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer
     cmdRipeti->setText(texts::RipetiCaption);
     cmdRipeti->setFont(buttonFont);
     cmdRipeti->setBackColor(QColor(0xFF, 0xFF, 0x80));
+    cmdRipeti->setPictures(QStringLiteral(":/pictures/speaker.ico"));
     // Asked for in the middle of typing: the answer box keeps the focus.
     cmdRipeti->setFocusPolicy(Qt::NoFocus);
     cmdRipeti->setCursor(pointer);

@@ -9,7 +9,10 @@
 #include "tests/support/fakes.h"
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/taps.h"
+#include "ui/keypad.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +91,11 @@ private slots:
     void sayAgainFollowsTheExercise();
     void lockedPresetChangesNothing();
     void optionsLineFollowsTheOptions();
+    // Before any test that makes a touch screen: Qt keeps it listed from then on.
+    void keypadWhenShown_data();
+    void keypadWhenShown();
+    void keypadPlaysAGame_data();
+    void keypadPlaysAGame();
 
 private:
     QString folder(const QString &name) const
@@ -516,6 +525,95 @@ void TestTeacherOptions::optionsLineFollowsTheOptions()
     inDialog(TeacherSettings{});
     QCOMPARE(w().lblOptions->text(), QString());
     QCOMPARE(w().Impostazioni->toolTip(), designedTip);
+}
+
+void TestTeacherOptions::keypadWhenShown_data()
+{
+    QTest::addColumn<QByteArray>("preset");
+    QTest::addColumn<bool>("touchScreen");
+    QTest::addColumn<bool>("shown");
+    // Rows without a touch screen first.
+    QTest::newRow("automatic, no touch screen") << QByteArray() << false << false;
+    QTest::newRow("always, no touch screen") << QByteArray("tastierino=true") << false << true;
+    QTest::newRow("never") << QByteArray("tastierino=false") << false << false;
+    QTest::newRow("automatic, touch screen") << QByteArray() << true << true;
+    QTest::newRow("automatic written out, touch screen")
+        << QByteArray("tastierino=auto") << true << true;
+    QTest::newRow("never (0), touch screen") << QByteArray("tastierino=0") << true << false;
+    QTest::newRow("always (1), touch screen") << QByteArray("tastierino=1") << true << true;
+}
+
+void TestTeacherOptions::keypadWhenShown()
+{
+    QFETCH(QByteArray, preset);
+    QFETCH(bool, touchScreen);
+    QFETCH(bool, shown);
+    if (touchScreen)
+        testsupport::touchScreen();
+    QCOMPARE(game::hasTouchScreen(), touchScreen);
+    if (!preset.isEmpty())
+        this->preset("[dettato]\n" + preset + "\n");
+    start();
+    QCOMPARE(w().keypad->isVisible(), shown);
+    // The teacher changes it at once, without a new game.
+    TeacherSettings changed = m_game->settings();
+    changed.tastierino = shown ? game::Tastierino::Mai : game::Tastierino::Sempre;
+    inDialog(changed);
+    QCOMPARE(w().keypad->isVisible(), !shown);
+}
+
+void TestTeacherOptions::keypadPlaysAGame_data()
+{
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("clicks") << false;
+    QTest::newRow("taps") << true;
+}
+
+// A whole round with the keypad alone: digits, a slip put right with Cancella, Invio judges,
+// Invio goes on; the answer box keeps the focus while the child types.
+void TestTeacherOptions::keypadPlaysAGame()
+{
+    QFETCH(bool, tap);
+    preset("[dettato]\ntastierino=true\n");
+    m_draw->next = {42, 7, 9};
+    start();
+    QTRY_VERIFY(w().Text3->hasFocus());
+    const auto key = [this, tap](const char *name) {
+        testsupport::press(w().keypad->key(QStringLiteral("tasto") + QLatin1String(name)), tap);
+    };
+    // The test screen is 800 px wide, less than the designed surface: taps land on what the
+    // screen shows, so the window gets the designed size.
+    w().showNormal();
+    w().resize(ui::layout::Surface.width(), w().height());
+    QTRY_VERIFY(
+        w().keypad->key(QStringLiteral("tastoInvio"))->visibleRegion().boundingRect().width() ==
+        ui::Keypad::KeySize);
+    for (const char *name : {"4", "2", "5", "Cancella"}) {
+        key(name);
+        QVERIFY(w().Text3->hasFocus());
+    }
+    QCOMPARE(w().Text3->text(), QStringLiteral("42"));
+    key("Invio");
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Esatto, è incredibile!!!"));
+    QCOMPARE(m_game->state().CorrectCount, 1);
+    QVERIFY(w().cmdNext->hasFocus());
+    // The answer is judged: a digit now types nothing, as on a keyboard.
+    key("3");
+    QCOMPARE(w().Text3->text(), QStringLiteral("42"));
+    QCOMPARE(m_draw->draws, 1);
+    key("Invio");
+    QCOMPARE(m_draw->draws, 2);
+    QCOMPARE(w().Text2->text(), QStringLiteral("sette"));
+    QVERIFY(w().Text3->hasFocus());
+
+    key("1");
+    key("Invio");
+    QCOMPARE(w().lblMessage->text(), QStringLiteral("Sbagliato!! 7"));
+    QCOMPARE(m_game->state().WrongCount, 1);
+    key("Invio");
+    QCOMPARE(m_draw->draws, 3);
+    QCOMPARE(w().Text3->text(), QString());
+    QVERIFY(w().Text3->hasFocus());
 }
 
 QTEST_MAIN(TestTeacherOptions)

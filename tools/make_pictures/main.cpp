@@ -9,6 +9,7 @@
 #include "tools/make_pictures/faces.h"
 #include "tools/make_pictures/iconpointer.h"
 #include "tools/make_pictures/photo.h"
+#include "tools/make_pictures/speaker.h"
 #include "tools/make_pictures/wizard.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
         {"smile.ico", faceIcon(Face::Smile)}, {"straight.ico", faceIcon(Face::Straight)},
         {"laugh.ico", faceIcon(Face::Laugh)}, {"noentry.ico", faceIcon(Face::NoEntry)},
         {"iconpointer.png", iconPointer()},   {"photo.jpg", photo()},
+        {"speaker.ico", speakerIcon()},
     };
     for (const auto &[name, bytes] : files) {
         if (!save(dir, name, bytes)) {

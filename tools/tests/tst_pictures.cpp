@@ -23,8 +23,9 @@
 
 namespace {
 
-const QStringList allPictures = {"wizard.ico", "duck.ico",    "smile.ico",       "straight.ico",
-                                 "laugh.ico",  "noentry.ico", "iconpointer.png", "photo.jpg"};
+const QStringList allPictures = {"wizard.ico",      "duck.ico",  "smile.ico",
+                                 "straight.ico",    "laugh.ico", "noentry.ico",
+                                 "iconpointer.png", "photo.jpg", "speaker.ico"};
 const QStringList faces = {"smile.ico", "straight.ico", "laugh.ico", "noentry.ico"};
 
 QByteArray resource(const QString &name)
@@ -303,6 +304,8 @@ void TestPictures::transparentPixelsAreBlack_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("index");
     QTest::newRow("duck") << "duck.ico" << 0;
+    QTest::newRow("speaker 32") << "speaker.ico" << 0;
+    QTest::newRow("speaker 16") << "speaker.ico" << 1;
     for (const QString &face : faces) {
         QTest::addRow("%s 32", qPrintable(face)) << face << 0;
         QTest::addRow("%s 16", qPrintable(face)) << face << 1;
@@ -351,6 +354,7 @@ void TestPictures::qtLoadsEveryImage_data()
     for (const QString &face : faces)
         QTest::newRow(qPrintable(face)) << face << QList<QSize>{{32, 32}, {16, 16}};
     QTest::newRow("icon pointer") << "iconpointer.png" << QList<QSize>{{32, 32}};
+    QTest::newRow("speaker") << "speaker.ico" << QList<QSize>{{32, 32}, {16, 16}};
     QTest::newRow("photo") << "photo.jpg" << QList<QSize>{{2592, 1944}};
 }
 

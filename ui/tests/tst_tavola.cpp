@@ -5,6 +5,7 @@
 #include <QPixmapCache>
 
 #include "tests/support/recordinghandlers.h"
+#include "tests/support/taps.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/layout.h"
@@ -14,6 +15,8 @@
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -134,6 +137,13 @@ private slots:
     void addedPlacesClearOfTheDesign();
     void emptyLinesShowNothing();
     void optionsLineAndToolTip();
+    void keypadKeys();
+    void keypadTypesLikeAKeyboard_data();
+    void keypadTypesLikeAKeyboard();
+    void keypadOnMoveOn_data();
+    void keypadOnMoveOn();
+    void ripetiRepeatsAndLeavesTheFocus_data();
+    void ripetiRepeatsAndLeavesTheFocus();
 
 private:
     void showActive();
@@ -1200,6 +1210,134 @@ void TstTavola::optionsLineAndToolTip()
     m_window->setOptionsLine(QString());
     QCOMPARE(m_window->lblOptions->text(), QString());
     QCOMPARE(m_window->Impostazioni->toolTip(), designedTip);
+}
+
+namespace {
+
+using testsupport::press;
+
+QWidget *keypadKey(ui::Tavola &window, const QString &name)
+{
+    return window.keypad->findChild<QWidget *>(QStringLiteral("tasto") + name);
+}
+
+} // namespace
+
+// Big enough for a finger, none of them ever taking the focus.
+void TstTavola::keypadKeys()
+{
+    QVERIFY(m_window->keypad->isHidden()); // as designed, until the game shows it
+    m_window->setKeypadShown(true);
+    showActive();
+    const QStringList names = {"1", "2", "3", "4", "5",        "6",
+                               "7", "8", "9", "0", "Cancella", "Invio"};
+    QList<QRect> taken;
+    for (const QString &name : names) {
+        auto *key = qobject_cast<QAbstractButton *>(keypadKey(*m_window, name));
+        QVERIFY2(key, qPrintable(name));
+        QVERIFY(key->isVisible());
+        QVERIFY(key->width() >= 64 && key->height() >= 64);
+        QCOMPARE(key->focusPolicy(), Qt::NoFocus);
+        QVERIFY(m_window->keypad->rect().contains(key->geometry()));
+        for (const QRect &other : std::as_const(taken))
+            QVERIFY(!other.intersects(key->geometry()));
+        taken << key->geometry();
+        QCOMPARE(key->text(), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_window->keypad)->text(QAccessible::Name),
+             QStringLiteral("Tastierino numerico"));
+}
+
+void TstTavola::keypadTypesLikeAKeyboard_data()
+{
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("clicks") << false;
+    QTest::newRow("taps") << true;
+}
+
+// Digits and Cancella reach the answer box through its key handling, as from a keyboard;
+// Invio is Enter there; the box keeps the focus throughout.
+void TstTavola::keypadTypesLikeAKeyboard()
+{
+    QFETCH(bool, tap);
+    m_window->setKeypadShown(true);
+    showActive();
+    QLineEdit *box = m_window->Text3;
+    box->clear();
+    box->setFocus();
+    // The game's handler may refuse a key, as it may one typed.
+    m_handlers->onKeyPress = [](qint16 &code) {
+        if (code == '7')
+            code = 0;
+    };
+    for (const char *key : {"4", "7", "0", "5", "Cancella", "2"}) {
+        press(keypadKey(*m_window, QLatin1String(key)), tap);
+        QVERIFY(box->hasFocus());
+    }
+    QCOMPARE(box->text(), QStringLiteral("402"));
+    QCOMPARE(m_handlers->keys, (QList<qint16>{'4', '7', '0', '5', 8, '2'}));
+    press(keypadKey(*m_window, QStringLiteral("Invio")), tap);
+    QCOMPARE(m_handlers->keys.last(), qint16(13));
+    QCOMPARE(m_handlers->count("cmdNext_Click"), 0);
+    QVERIFY(box->hasFocus());
+    // Typing still works beside it.
+    QTest::keyClicks(box, QStringLiteral("9"));
+    QCOMPARE(box->text(), QStringLiteral("4029"));
+}
+
+void TstTavola::keypadOnMoveOn_data()
+{
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("clicks") << false;
+    QTest::newRow("taps") << true;
+}
+
+// After the verdict the focus is on "Nuovo calcolo": digits do nothing there, Invio goes on.
+void TstTavola::keypadOnMoveOn()
+{
+    QFETCH(bool, tap);
+    m_window->setKeypadShown(true);
+    showActive();
+    m_window->Text3->setText(QStringLiteral("42"));
+    m_window->cmdNext->setEnabled(true);
+    m_window->cmdNext->setFocus();
+    m_handlers->calls.clear();
+    for (const char *key : {"1", "Cancella", "0"})
+        press(keypadKey(*m_window, QLatin1String(key)), tap);
+    QCOMPARE(m_window->Text3->text(), QStringLiteral("42"));
+    QCOMPARE(m_handlers->calls, QStringList());
+    QVERIFY(m_window->cmdNext->hasFocus());
+    press(keypadKey(*m_window, QStringLiteral("Invio")), tap);
+    QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("cmdNext_Click")});
+}
+
+void TstTavola::ripetiRepeatsAndLeavesTheFocus_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("tap") << "tap";
+    QTest::newRow("access key") << "Alt+P";
+}
+
+// "Ripeti" runs what F5 runs, and the child goes on typing where he was.
+void TstTavola::ripetiRepeatsAndLeavesTheFocus()
+{
+    QFETCH(QString, how);
+    showActive();
+    QCOMPARE(m_window->cmdRipeti->text(), QStringLiteral("Ri&peti"));
+    QCOMPARE(m_window->cmdRipeti->toolTip(), QStringLiteral("Ripeti il numero (F5)"));
+    QVERIFY(m_window->cmdRipeti->isVisible());
+    QVERIFY(!m_window->cmdRipeti->icon().isNull());
+    QVERIFY(m_window->cmdRipeti->width() >= 64 && m_window->cmdRipeti->height() >= 64);
+    m_window->Text3->setFocus();
+    m_handlers->calls.clear();
+    if (how == QLatin1String("Alt+P"))
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_P, Qt::AltModifier);
+    else
+        press(m_window->cmdRipeti, how == QLatin1String("tap"));
+    QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("Ripeti_Click")});
+    QVERIFY(m_window->Text3->hasFocus());
+    QCOMPARE(m_handlers->keys, QList<qint16>());
 }
 
 QTEST_MAIN(TstTavola)
