@@ -20,9 +20,9 @@ inline constexpr std::string_view GroupMark = "\xe2\x80\x8b";
 // below; throws as numlett does from 2,800,000,000,000 on.
 std::string groupedWords(std::int64_t whole);
 
-// The whole amount that `words` name, written as numlett writes them, with or without the
-// group marks; nullopt for any other text ("unomila", "duemilaventitre", "Tre"). Amounts from
-// 10^12 on are not read.
+// The whole amount that `words` name, written as numlett writes them; group marks are passed
+// over wherever they stand. nullopt for any other text ("unomila", "duemilaventitre", "Tre").
+// Amounts from 10^12 on are not read.
 std::optional<std::int64_t> amountOfWords(std::string_view words);
 
 // The digits of `whole` (0 or more) with the Italian thousands point: "7.777.777", "999".
