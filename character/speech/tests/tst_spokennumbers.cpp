@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 #include <espeak-ng/speak_lib.h>
 
 using character::Synthesiser;
@@ -25,6 +27,7 @@ private slots:
     void soundsAsTheDigitsAcrossTheRange();
     void marksEachGroupInTurn_data();
     void marksEachGroupInTurn();
+    void marksEachGroupAcrossTheRange();
 
 private:
     std::unique_ptr<Synthesiser> m_synthesiser;
@@ -45,6 +48,19 @@ QString phonemes(const QString &text)
         clauses << QString::fromUtf8(clause);
     }
     return clauses.join(u'\n');
+}
+
+// Whether the 30 ms of sound before sample are silent.
+bool silentBefore(const Utterance &said, qint64 sample)
+{
+    const auto *pcm = reinterpret_cast<const qint16 *>(said.pcm.constData());
+    const qint64 from = sample - said.sampleRate * 30 / 1000;
+    if (from < 0 || sample > said.samples())
+        return false;
+    double sum = 0;
+    for (qint64 i = from; i < sample; ++i)
+        sum += double(pcm[i]) * pcm[i];
+    return std::sqrt(sum / double(sample - from)) / 32768.0 < 0.01 * said.peakRms;
 }
 
 QString words(qint64 amount)
@@ -165,6 +181,30 @@ void TestSpokenNumbers::marksEachGroupInTurn()
         last = w.sample;
     }
     QCOMPARE(pieces, marked);
+    if (!text.contains(u' ')) {
+        // The words of an amount alone: each group after the first is marked where it starts
+        // in the sound, after the short pause espeak makes between groups, not inside a group.
+        for (qsizetype i = 1; i < said.words.size(); ++i)
+            QVERIFY2(silentBefore(said, said.words[i].sample), qPrintable(pieces[i]));
+    }
+}
+
+void TestSpokenNumbers::marksEachGroupAcrossTheRange()
+{
+    for (qint64 n = 1000; n < 10'000'000; n += 99'991) {
+        const QString text = words(n);
+        QSignalSpy spy(m_synthesiser.get(), &Synthesiser::synthesised);
+        m_synthesiser->synthesise(quint64(n), text, std::make_shared<std::atomic_bool>(false));
+        QCOMPARE(spy.size(), 1);
+        const Utterance said = spy.at(0).at(1).value<Utterance>();
+        QStringList pieces;
+        for (const Utterance::Word &w : said.words) {
+            pieces << text.mid(w.position, w.length);
+            if (w.position > 0)
+                QVERIFY2(silentBefore(said, w.sample), qPrintable(text));
+        }
+        QCOMPARE(pieces, text.split(character::GroupMark));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpokenNumbers)
