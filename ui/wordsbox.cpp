@@ -114,10 +114,12 @@ void WordsBox::fit()
             }
         }
     }
-    m_lines = lines;
+    if (lines != m_lines) {
+        m_lines = lines;
+        update();
+    }
     if (font != this->font())
         setFont(font);
-    update();
 }
 
 void WordsBox::paintEvent(QPaintEvent *event)
