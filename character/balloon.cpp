@@ -106,6 +106,18 @@ QString Balloon::markedWord() const
     return m_markStart < 0 ? QString() : m_text.mid(m_markStart, m_markLength);
 }
 
+QStringList Balloon::lines() const
+{
+    QTextLayout layout;
+    layOut(layout, m_text, m_font, m_body.width() - 2 * padding, m_markStart, m_markLength, false);
+    QStringList out;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        out << m_text.mid(line.textStart(), line.textLength());
+    }
+    return out;
+}
+
 QRect Balloon::geometry() const
 {
     if (!m_visible)

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -37,6 +38,9 @@ public:
     bool isVisible() const { return m_visible; }
     QString text() const { return m_text; }
     QString markedWord() const;
+    // The text as its body breaks it into lines: between words, and between the groups of a
+    // large amount's words (at their group marks), never inside either.
+    QStringList lines() const;
     // The body and its tail, in window coordinates.
     QRect geometry() const;
     QRectF body() const { return m_body; }

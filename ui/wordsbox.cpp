@@ -2,9 +2,12 @@
 #include "ui/wordsbox.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -14,8 +17,16 @@ namespace {
 // for rounding and one for the cursor before it starts scrolling.
 constexpr int lineEditMargin = 2;
 constexpr int cursorRoom = 2;
+// QLineEdit's margin above and below its text.
+constexpr int verticalMargin = 1;
 constexpr qreal step = 0.5;
 constexpr qreal smallest = 6.0;
+constexpr QChar groupMark(0x200b);
+
+QString withoutMarks(const QString &words)
+{
+    return QString(words).remove(groupMark);
+}
 
 } // namespace
 
@@ -29,6 +40,16 @@ WordsBox::WordsBox(const QFont &designed, QWidget *parent) : QLineEdit(parent), 
     connect(this, &QLineEdit::textChanged, this, &QWidget::setAccessibleDescription);
 }
 
+void WordsBox::setText(const QString &words)
+{
+    m_marked = words;
+    const QString plain = withoutMarks(words);
+    if (plain == text())
+        fit(); // the same words, perhaps marked otherwise
+    else
+        QLineEdit::setText(plain);
+}
+
 int WordsBox::textRoom() const
 {
     QStyleOptionFrame option;
@@ -38,22 +59,87 @@ int WordsBox::textRoom() const
     return contents.width() - margins.left() - margins.right() - 2 * lineEditMargin - cursorRoom;
 }
 
+QRectF WordsBox::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    return QRectF(contents.left() + lineEditMargin, contents.top() + verticalMargin, textRoom(),
+                  contents.height() - 2 * verticalMargin);
+}
+
 void WordsBox::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
     fit();
 }
 
+QFont WordsBox::largestFitting(const QStringList &lines) const
+{
+    const int room = textRoom();
+    const qreal height = textArea().height();
+    const auto fits = [&](const QFont &font) {
+        const QFontMetricsF metrics(font, this);
+        if (lines.size() > 1 && lines.size() * metrics.height() > height)
+            return false;
+        return std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return qCeil(metrics.horizontalAdvance(line)) <= room;
+        });
+    };
+    QFont candidate = m_designed;
+    while (candidate.pointSizeF() > smallest && !fits(candidate))
+        candidate.setPointSizeF(candidate.pointSizeF() - step);
+    return candidate;
+}
+
 void WordsBox::fit()
 {
     const QString words = text();
-    const int room = textRoom();
-    QFont candidate = m_designed;
-    while (candidate.pointSizeF() > smallest &&
-           qCeil(QFontMetricsF(candidate, this).horizontalAdvance(words)) > room)
-        candidate.setPointSizeF(candidate.pointSizeF() - step);
-    if (candidate != font())
-        setFont(candidate);
+    if (withoutMarks(m_marked) != words)
+        m_marked = words; // set through QLineEdit itself: no marks to break at
+    QStringList lines{words};
+    QFont font = largestFitting(lines);
+    if (font.pointSizeF() * logicalDpiY() / 72.0 < SmallestOneLinePixels) {
+        // Two lines, broken at the mark that lets the larger font fit.
+        for (int mark = int(m_marked.indexOf(groupMark)); mark >= 0;
+             mark = int(m_marked.indexOf(groupMark, mark + 1))) {
+            const QStringList split{withoutMarks(m_marked.left(mark)),
+                                    withoutMarks(m_marked.mid(mark + 1))};
+            const QFont candidate = largestFitting(split);
+            if (candidate.pointSizeF() > font.pointSizeF()) {
+                font = candidate;
+                lines = split;
+            }
+        }
+    }
+    if (lines != m_lines) {
+        m_lines = lines;
+        update();
+    }
+    if (font != this->font())
+        setFont(font);
+}
+
+void WordsBox::paintEvent(QPaintEvent *event)
+{
+    if (m_lines.size() < 2) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // Two lines: painted here, as QLineEdit paints its one line.
+    QPainter p(this);
+    p.fillRect(rect(), palette().brush(QPalette::Base));
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    const QRectF area = textArea();
+    const QFontMetricsF metrics(font(), this);
+    qreal y = area.top() + metrics.ascent();
+    for (const QString &line : m_lines) {
+        p.drawText(QPointF(area.left(), y), line);
+        y += metrics.height();
+    }
 }
 
 } // namespace ui

@@ -108,20 +108,23 @@ float peakRms(const QByteArray &pcm, int sampleRate)
     return float(std::sqrt(peak) / 32768.0);
 }
 
-// espeak reports where each word starts in code points of its input, now and then more than
-// once for one written word (a number read as several words, "l'uno"); the balloon marks the
-// written words, so each report is matched to the written word it falls in.
-QList<Utterance::Word> matchWords(const QString &text, const std::vector<RawWord> &raw,
-                                  int sampleRate, qint64 samples)
+// espeak reports where each word starts in code points of its input (spoken, read out for
+// text), now and then more than once for one written word (a number read as several words,
+// "l'uno"); the balloon marks the written words, so each report is matched to the written
+// word it falls in.
+QList<Utterance::Word> matchWords(const QString &text, const SpokenText &spoken,
+                                  const std::vector<RawWord> &raw, int sampleRate, qint64 samples)
 {
     const QList<TextWord> written = textWords(text);
-    const std::vector<int> indices = codePointIndices(text);
+    const std::vector<int> indices = codePointIndices(spoken.text);
     QList<Utterance::Word> words;
     qsizetype next = 0; // first written word not yet matched
     qint64 lastSample = 0;
     for (const RawWord &r : raw) {
         const size_t cp = size_t(std::clamp(r.codePoint - 1, 0, int(indices.size()) - 1));
-        const int at = indices[cp];
+        const int at = spoken.written[indices[cp]];
+        if (at < 0)
+            continue; // a group of zeros in a number read from its digits
         qsizetype w = 0;
         while (w < written.size() && written[w].position + written[w].length <= at)
             ++w;
@@ -205,7 +208,8 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
     collector.cancelled = cancelled.get();
     collector.closing = &m_closing;
     t_collector = &collector;
-    const QByteArray utf8 = text.toUtf8();
+    const SpokenText spoken = spokenText(text);
+    const QByteArray utf8 = spoken.text.toUtf8();
     const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
                                              POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     t_collector = nullptr;
@@ -220,7 +224,8 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
     utterance.spoken = true;
     utterance.sampleRate = espeak_ng_GetSampleRate();
     utterance.pcm = std::move(collector.pcm);
-    utterance.words = matchWords(text, collector.words, utterance.sampleRate, utterance.samples());
+    utterance.words =
+        matchWords(text, spoken, collector.words, utterance.sampleRate, utterance.samples());
     utterance.peakRms = peakRms(utterance.pcm, utterance.sampleRate);
     emit synthesised(id, utterance);
 }

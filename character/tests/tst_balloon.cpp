@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 using character::Balloon;
 using character::CharacterFile;
 
@@ -18,6 +20,9 @@ class TestBalloon : public QObject
 private slots:
     void redrawnAsNew_data();
     void redrawnAsNew();
+    void wrapsBetweenPieces_data();
+    void wrapsBetweenPieces();
+    void marksShowNothing();
 };
 
 namespace {
@@ -111,6 +116,82 @@ void TestBalloon::redrawnAsNew()
     const QImage expected = drawn(fresh, dpr);
     QVERIFY(expected != first);
     QCOMPARE(drawn(kept, dpr), expected);
+}
+
+namespace {
+// Rows write the group mark as '|'.
+QString marked(const char *text)
+{
+    return QString::fromUtf8(text).replace(u'|', QChar(0x200b));
+}
+} // namespace
+
+void TestBalloon::wrapsBetweenPieces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("piece"); // marked while it is heard
+    QTest::addColumn<bool>("wraps");    // in the narrowest shape
+
+    QTest::newRow("7.777.777") << marked("settemilioni|settecentosettantasettemila|"
+                                         "settecentosettantasette")
+                               << QStringLiteral("settecentosettantasettemila") << true;
+    QTest::newRow("9.999.999") << marked("novemilioni|novecentonovantanovemila|"
+                                         "novecentonovantanove")
+                               << QStringLiteral("novecentonovantanove") << true;
+    QTest::newRow("in a sentence")
+        << marked("Hai scritto duemilioni|trecentoquarantaseimila|cinquecentotredici, bravo!")
+        << QStringLiteral("trecentoquarantaseimila") << true;
+    QTest::newRow("no marks: one word")
+        << QStringLiteral("settemilionisettecentosettantasettemilasettecentosettantasette")
+        << QStringLiteral("settemilionisettecentosettantasettemilasettecentosettantasette")
+        << false;
+}
+
+void TestBalloon::wrapsBetweenPieces()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, piece);
+    QFETCH(bool, wraps);
+
+    Balloon b(file());
+    const QList<QSizeF> shapes = b.shapes(text);
+    QVERIFY(!shapes.isEmpty());
+    for (const QSizeF &shape : shapes) {
+        b.say(text, QRectF(QPointF(20, 20), shape), QPointF(10, 300));
+        const int at = int(text.indexOf(piece));
+        b.mark(at, int(piece.size()));
+        QCOMPARE(b.markedWord(), piece);
+        const QStringList lines = b.lines();
+        QCOMPARE(lines.join(QString()), text);
+        // Every line but the last ends where a line may end: after a space or a group mark.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            QVERIFY2(lines[i].endsWith(u' ') || lines[i].endsWith(QChar(0x200b)),
+                     qPrintable(lines[i]));
+        }
+        if (shape == shapes.last()) {
+            const bool atMark = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+                return line.endsWith(QChar(0x200b));
+            });
+            QCOMPARE(atMark, wraps);
+            if (!wraps)
+                QCOMPARE(lines.size(), 1); // never broken inside
+        }
+        // Marking a piece never reflows the text.
+        b.mark(0, 1);
+        QCOMPARE(b.lines(), lines);
+    }
+}
+
+void TestBalloon::marksShowNothing()
+{
+    // The words of a large amount read as one word: the marks take no room.
+    CharacterFile wide = file();
+    wide.balloonMaxWidth = 2000;
+    const Balloon b(wide);
+    const QString words =
+        marked("settemilioni|settecentosettantasettemila|settecentosettantasette");
+    const QString plain = QString(words).remove(QChar(0x200b));
+    QCOMPARE(b.shapes(words).first(), b.shapes(plain).first());
 }
 
 QTEST_MAIN(TestBalloon)
