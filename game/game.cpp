@@ -5,6 +5,7 @@
 #include "game/dialogs.h"
 #include "game/numberdraw.h"
 #include "game/timetext.h"
+#include "numbers/groups.h"
 #include "ui/impostazionidialog.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
@@ -342,6 +343,11 @@ QString Game::numlett(numbers::Amount &numer)
             return m_services.dialogs.MsgBox(QStringLiteral("inserisci numero"), Dialogs::OkOnly,
                                              {});
         });
+    // A whole amount's words carry their group marks: the words box and the balloon may break
+    // a long number only between its groups, and the voice stresses each group.
+    if (numer.scaled() > 0 && numer.scaled() % numbers::Amount::Scale == 0)
+        return QString::fromStdString(
+            numbers::groupedWords(numer.scaled() / numbers::Amount::Scale));
     const numbers::Words words = numbers::numlett(numer);
     return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }

@@ -7,13 +7,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 # folder: what its files may include (folders end in /, single headers are named in full).
-# The game knows the character only through its interface, never the wizard behind it.
+# Number words are the plain bottom layer: the voice reads them too. The game knows the
+# character only through its interface, never the wizard behind it.
 allowed_for()
 {
     case $1 in
     numbers) echo "numbers/" ;;
     ui) echo "ui/" ;;
-    character) echo "character/" ;;
+    character) echo "character/ numbers/" ;;
     game) echo "game/ numbers/ ui/ character/agent.h character/character.h" ;;
     app) echo "app/ game/ numbers/ ui/ character/" ;;
     esac

@@ -66,6 +66,8 @@ private slots:
     void childWhoWaitsKeepsTheRequestLog();
     void tutorKeepsClearOfWhatTheChildReads();
     void saturation();
+    void largeNumbers_data();
+    void largeNumbers();
     void newGame_data();
     void newGame();
     void endTimeEntries_data();
@@ -88,6 +90,7 @@ private:
     testsupport::ScriptedDialogs *m_dialogs = nullptr;
     testsupport::FixedClock m_clock;
     testsupport::ScriptedDraw *m_draw = nullptr;
+    testsupport::MemoryStore m_store;
     Game *m_game = nullptr;
     QList<int> m_exits;
 };
@@ -104,11 +107,10 @@ void TestGame::init()
     m_dialogs = new testsupport::ScriptedDialogs;
     m_draw = new testsupport::ScriptedDraw;
     m_clock.time = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    m_store.settings = {};
     m_game = new Game({*m_dialogs, m_clock, *m_draw,
                        [this](QWidget *window) { return new RecordingAgent(m_log, window); },
-                       [this](int status) {
-                           m_exits << status;
-                       }});
+                       [this](int status) { m_exits << status; }, &m_store});
 }
 
 void TestGame::cleanup()
@@ -400,6 +402,39 @@ void TestGame::tutorKeepsClearOfWhatTheChildReads()
                                     w().Label3,    w().cmdNext,    w().cmdExit,    w().lblHint,
                                     w().lblAudio,  w().lblOptions, w().cmdRipeti,  w().keypad};
     QCOMPARE(handed, expected);
+}
+
+void TestGame::largeNumbers_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("digits") << "7777777" << true;
+    QTest::newRow("thousands points") << "7.777.777" << true;
+    QTest::newRow("spaces") << "7 777 777" << true;
+    QTest::newRow("a point misplaced") << "77.77.777" << false;
+    QTest::newRow("mixed") << "7.777 777" << false;
+}
+
+// From 1000 up the groups show: in the verdict with the thousands point, in the words as the
+// marks where a line may break and the voice stresses each group.
+void TestGame::largeNumbers()
+{
+    QFETCH(QString, written);
+    QFETCH(bool, right);
+    m_store.settings = {};
+    m_store.settings.massimo = 9999999;
+    m_draw->next = {7777777};
+    start();
+    QCOMPARE(m_draw->largest, QList<int>{9999999});
+    const QString marked = QStringLiteral(
+        "settemilioni\u200Bsettecentosettantasettemila\u200Bsettecentosettantasette");
+    QCOMPARE(m_log.last(), QStringLiteral("Speak ") + marked);
+    QCOMPARE(w().Text2->text(),
+             QStringLiteral("settemilionisettecentosettantasettemilasettecentosettantasette"));
+    answer(written);
+    QCOMPARE(w().lblMessage->text(), right ? QStringLiteral("Esatto, è incredibile!!!")
+                                           : QStringLiteral("Sbagliato!! 7.777.777"));
+    QCOMPARE(m_game->state().CorrectCount, right ? 1 : 0);
 }
 
 void TestGame::saturation()

@@ -19,23 +19,6 @@
 using game::Game;
 using testsupport::RecordingAgent;
 
-namespace {
-
-// The teacher's options, kept in memory.
-class MemoryStore : public game::SettingsStore
-{
-public:
-    game::TeacherSettings settings;
-    game::TeacherSettings load() override { return settings; }
-    bool save(const game::TeacherSettings &, const game::TeacherSettings &after) override
-    {
-        settings = after;
-        return true;
-    }
-};
-
-} // namespace
-
 class TestMistakesInGame : public QObject
 {
     Q_OBJECT
@@ -64,7 +47,7 @@ private:
     testsupport::ScriptedDialogs *m_dialogs = nullptr;
     testsupport::FixedClock m_clock;
     testsupport::ScriptedDraw *m_draw = nullptr;
-    MemoryStore m_store;
+    testsupport::MemoryStore m_store;
     Game *m_game = nullptr;
 };
 
@@ -135,10 +118,10 @@ void TestMistakesInGame::hints_data()
     QTest::newRow("spaces") << 645 << "6 45"
                             << "Senza spazi: si scrive 645."
                             << "Senza spazi: si scrive seicentoquarantacinque.";
-    QTest::newRow("point")
-        << 1234 << "12.34"
-        << "Il punto va ogni tre cifre, contando da destra: si scrive 1.234."
-        << "Il punto va ogni tre cifre, contando da destra: si scrive milleduecentotrentaquattro.";
+    QTest::newRow("point") << 1234 << "12.34"
+                           << "Il punto va ogni tre cifre, contando da destra: si scrive 1.234."
+                           << QStringLiteral("Il punto va ogni tre cifre, contando da destra: si "
+                                             "scrive mille\u200Bduecentotrentaquattro.");
     QTest::newRow("other") << 257 << "ciao"
                            << ""
                            << "";
@@ -152,7 +135,6 @@ void TestMistakesInGame::hints()
     QFETCH(QString, spoken);
     m_draw->next = {number};
     start();
-    m_store.settings.massimo = 9999;
     m_log.clear();
     answer(written);
     QVERIFY(w().lblMessage->text().startsWith(QStringLiteral("Sbagliato!! ")));

@@ -3,6 +3,7 @@
 
 #include "game/clock.h"
 #include "game/numberdraw.h"
+#include "game/settingsstore.h"
 
 #include <QList>
 
@@ -28,6 +29,19 @@ public:
         ++draws;
         largest << largestAllowed;
         return next.isEmpty() ? 42 : next.takeFirst();
+    }
+};
+
+// The teacher's options, kept in memory.
+class MemoryStore : public game::SettingsStore
+{
+public:
+    game::TeacherSettings settings;
+    game::TeacherSettings load() override { return settings; }
+    bool save(const game::TeacherSettings &, const game::TeacherSettings &after) override
+    {
+        settings = after;
+        return true;
     }
 };
 
