@@ -4,6 +4,7 @@
 // tree and in the tutor's mouth and balloon; the missed number back on the fourth exercise;
 // the review listing it with its kind.
 #include "app/contalesto.h"
+#include "character/grip.h"
 #include "character/wizardagent.h"
 #include "game/dialogs.h"
 #include "game/game.h"
@@ -62,6 +63,7 @@ struct Speech
     QString said;
     QString balloon;
     QRectF body;
+    QRegion figure; // his drawn pixels then
 };
 
 } // namespace
@@ -127,7 +129,7 @@ void TestRealMistakes::init()
             [this, &c](quint64, const QString &what) {
                 if (!what.startsWith(QStringLiteral("Speak ")))
                     return;
-                m_speeches.append({what.mid(6), {}, {}});
+                m_speeches.append({what.mid(6), {}, {}, {}});
                 const qsizetype at = m_speeches.size() - 1;
                 // The balloon takes the words just after the start is told: read it before anything
                 // else of his runs.
@@ -137,6 +139,7 @@ void TestRealMistakes::init()
                         if (at < m_speeches.size() && c.balloon().isVisible()) {
                             m_speeches[at].balloon = c.balloon().text();
                             m_speeches[at].body = c.balloon().body();
+                            m_speeches[at].figure = c.grip()->figure();
                         }
                     },
                     Qt::QueuedConnection);
@@ -222,7 +225,8 @@ void TestRealMistakes::hintIsShownReadAndSaid()
     QVERIFY(!read->state().invisible);
     QCOMPARE(read->rect(), QRect(w().lblHint->mapToGlobal(QPoint(0, 0)), w().lblHint->size()));
 
-    // He says it, the number in words, and his balloon shows it, beside what the child reads.
+    // He says it, the number in words, and his balloon shows it; neither he nor the balloon
+    // lies on the hint or the verdict.
     QTRY_VERIFY_WITH_TIMEOUT(
         std::any_of(m_speeches.cbegin(), m_speeches.cend(),
                     [&](const Speech &s) { return s.said == spoken && !s.balloon.isEmpty(); }),
@@ -230,10 +234,13 @@ void TestRealMistakes::hintIsShownReadAndSaid()
     const Speech said = *std::find_if(m_speeches.cbegin(), m_speeches.cend(),
                                       [&](const Speech &s) { return s.said == spoken; });
     QCOMPARE(said.balloon, spoken);
+    QVERIFY(!said.figure.isEmpty());
     for (const QWidget *read : {static_cast<const QWidget *>(w().lblHint),
                                 static_cast<const QWidget *>(w().lblMessage)}) {
         QVERIFY2(!said.body.intersects(QRectF(inWindow(read))),
                  qPrintable(QStringLiteral("balloon on %1").arg(read->objectName())));
+        QVERIFY2(!said.figure.intersects(inWindow(read)),
+                 qPrintable(QStringLiteral("him on %1").arg(read->objectName())));
     }
     // Said once, after the number itself.
     QCOMPARE(std::count_if(m_speeches.cbegin(), m_speeches.cend(),
