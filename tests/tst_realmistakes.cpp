@@ -235,17 +235,20 @@ void TestRealMistakes::hintIsShownReadAndSaid()
                                       [&](const Speech &s) { return s.said == spoken; });
     QCOMPARE(said.balloon, spoken);
     QVERIFY(!said.figure.isEmpty());
-    for (const QWidget *read : {static_cast<const QWidget *>(w().lblHint),
+    for (const QWidget *area : {static_cast<const QWidget *>(w().lblHint),
                                 static_cast<const QWidget *>(w().lblMessage)}) {
-        QVERIFY2(!said.body.intersects(QRectF(inWindow(read))),
-                 qPrintable(QStringLiteral("balloon on %1").arg(read->objectName())));
-        QVERIFY2(!said.figure.intersects(inWindow(read)),
-                 qPrintable(QStringLiteral("him on %1").arg(read->objectName())));
+        QVERIFY2(!said.body.intersects(QRectF(inWindow(area))),
+                 qPrintable(QStringLiteral("balloon on %1").arg(area->objectName())));
+        QVERIFY2(!said.figure.intersects(inWindow(area)),
+                 qPrintable(QStringLiteral("him on %1").arg(area->objectName())));
     }
     // Said once, after the number itself.
-    QCOMPARE(std::count_if(m_speeches.cbegin(), m_speeches.cend(),
-                           [&](const Speech &s) { return s.said == spoken; }),
-             1);
+    QStringList order;
+    for (const Speech &s : std::as_const(m_speeches))
+        order << s.said;
+    QCOMPARE(order.count(spoken), 1);
+    QVERIFY(order.indexOf(w().Text2->text()) >= 0);
+    QVERIFY(order.indexOf(w().Text2->text()) < order.indexOf(spoken));
 }
 
 void TestRealMistakes::missedNumberComesBackAndIsReviewed()
