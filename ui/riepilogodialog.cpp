@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -184,6 +185,15 @@ RiepilogoDialog::RiepilogoDialog(const Review &review, QWidget *parent)
     const int wanted = m_mistakes->horizontalHeader()->length() + 2 * m_mistakes->frameWidth() +
                        m_mistakes->verticalScrollBar()->sizeHint().width();
     m_mistakes->setMinimumWidth(std::clamp(wanted, 720, 1180));
+    // Tall enough for every row where the screen allows, so that a game's review needs no
+    // scrolling; a long one scrolls within half the screen.
+    int rowsHeight =
+        m_mistakes->horizontalHeader()->sizeHint().height() + 2 * m_mistakes->frameWidth();
+    for (int r = 0; r < m_mistakes->rowCount(); ++r)
+        rowsHeight += m_mistakes->rowHeight(r);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() / 2 : 400;
+    m_mistakes->setMinimumHeight(std::min(rowsHeight, std::max(120, room)));
     if (!review.rows.isEmpty())
         m_mistakes->setCurrentCell(0, 0);
 

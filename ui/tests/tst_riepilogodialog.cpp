@@ -69,6 +69,7 @@ class TestRiepilogoDialog : public QObject
 private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void showsEveryMistakeOldestFirst();
+    void aGamesMistakesNeedNoScrolling();
     void countsWithBarsForScreenReaders();
     void noMistakes();
     void plainText_data();
@@ -99,6 +100,21 @@ void TestRiepilogoDialog::showsEveryMistakeOldestFirst()
                                               "(niente)", "Altro errore", "sì"}));
     QCOMPARE(dialog.scores()->text(),
              QStringLiteral("Risposte esatte: 5    Risposte errate: 3    Risposte totali: 8"));
+}
+
+// A whole game's worth of mistakes shows without scrolling on the designed screen.
+void TestRiepilogoDialog::aGamesMistakesNeedNoScrolling()
+{
+    Review review = threeMistakes();
+    for (int i = 0; i < 9; ++i)
+        review.rows << review.rows.at(i % 3);
+    RiepilogoDialog dialog(review);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget *table = dialog.mistakes();
+    QCOMPARE(table->rowCount(), 12);
+    QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+    QVERIFY(dialog.frameGeometry().height() <= dialog.screen()->availableGeometry().height());
 }
 
 void TestRiepilogoDialog::countsWithBarsForScreenReaders()
