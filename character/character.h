@@ -53,6 +53,11 @@ public:
 signals:
     // A press and release on him without dragging him away.
     void clicked();
+    // Whether the child hears him: false as soon as a text of his is not heard (no voice could
+    // be made, a text could not be said, no sound came out), true again once a text's sound
+    // has played. Sent on changes only; why says, for a log, what is missing. A character
+    // meant to be silent sends nothing.
+    void audioChanged(bool audible, const QString &why);
 };
 
 } // namespace character

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/wizardcharacter.h"
 
-#include "character/silentvoice.h"
 #include "character/stage.h"
-#include "character/voice.h"
+#include "character/tutorvoice.h"
 
 #include <QLineF>
 #include <QLoggingCategory>
@@ -40,9 +39,9 @@ WizardCharacter::WizardCharacter(const PreparedCharacter &prepared, QWidget *win
     connect(&m_surroundings, &Surroundings::changed, this, [this] { m_placeTimer.start(0); });
     m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
 
-    m_voice = voices ? voices(this) : nullptr;
-    if (!m_voice)
-        m_voice = std::make_unique<SilentVoice>(this, m_timeScale);
+    m_voice = std::make_unique<TutorVoice>(voices ? voices(this) : nullptr, bool(voices),
+                                           m_timeScale, this);
+    connect(m_voice.get(), &TutorVoice::audioChanged, this, &Character::audioChanged);
     connect(m_voice.get(), &Voice::wordStarted, this, &WizardCharacter::voiceWord);
     connect(m_voice.get(), &Voice::level, this, &WizardCharacter::voiceLevel);
     connect(m_voice.get(), &Voice::finished, this, &WizardCharacter::voiceFinished);
@@ -140,6 +139,11 @@ QRectF WizardCharacter::reach() const
     const QRectF &units = m_reachUnits.get(); // at once, but at start-up
     const qreal scale = m_puppet.scale();
     return QRectF(units.topLeft() * scale, units.size() * scale);
+}
+
+Voice *WizardCharacter::voice() const
+{
+    return m_voice->voice();
 }
 
 int WizardCharacter::currentAnimation() const

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace character {
 
+class TutorVoice;
 class Voice;
 
 // The tutor on the window: an animated puppet on a stage above the window's
@@ -49,7 +50,8 @@ public:
     static inline const QString UnseenSign = QStringLiteral("\u266A \u266A \u266A");
 
     // timeScale below 1 runs every animation, flight and pause faster (tests).
-    // Without a voice factory he speaks silently at a reading pace.
+    // Without a voice factory he speaks silently at a reading pace, and reports nothing of
+    // it; a factory that makes no voice is reported as failed speech (audioChanged).
     WizardCharacter(const PreparedCharacter &prepared, QWidget *window, const VoiceFactory &voices,
                     qreal timeScale, QObject *parent);
     ~WizardCharacter() override;
@@ -83,7 +85,8 @@ public:
     const QTimer &idleTimer() const { return m_idleTimer; }
     const Balloon &balloon() const { return m_balloon; }
     Stage *stage() const { return m_stage; }
-    Voice *voice() const { return m_voice.get(); }
+    // The voice he was given, or the one that reads along when none was.
+    Voice *voice() const;
     // The animation on screen now (-1: at rest).
     int currentAnimation() const;
 
@@ -142,7 +145,7 @@ private:
     Balloon m_balloon;
     QPointer<Stage> m_stage;
     QPointer<Grip> m_grip;
-    std::unique_ptr<Voice> m_voice;
+    std::unique_ptr<TutorVoice> m_voice;
     qreal m_timeScale;
 
     Surroundings m_surroundings;

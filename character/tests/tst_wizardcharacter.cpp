@@ -200,6 +200,7 @@ private slots:
     void clickIsHisDragMovesHim();
     void emptyTextCompletesWithoutBalloon();
     void destroyedWhileSpeaking();
+    void tellsWhetherHeIsHeard();
     void restingRunsOnlyTheIdleSingleShot();
     void stageStaysOnTopAndLetsClicksThroughBesideHim();
     void requestsLeaveTheStackingAlone();
@@ -847,6 +848,36 @@ void TestWizardCharacter::destroyedWhileSpeaking()
     QVERIFY(voice.isNull());
     QTest::qWait(50); // and nothing fires afterwards
     m_window->repaint();
+}
+
+void TestWizardCharacter::tellsWhetherHeIsHeard()
+{
+    m_manualVoice = true;
+    WizardCharacter &c = shown();
+    QSignalSpy audio(&c, &character::Character::audioChanged);
+    QSignalSpy finished(&c, &WizardCharacter::finished);
+
+    // His voice cannot say the number: the game hears of it, and he still reads it along.
+    const QString number = QStringLiteral("seicento sette");
+    const quint64 first = c.Speak(number).id;
+    QTRY_COMPARE(m_voices.said, QStringList{number});
+    voice(c)->fail(QStringLiteral("no voice module"));
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first(), (QVariantList{false, QStringLiteral("no voice module")}));
+    QTRY_COMPARE(c.balloon().markedWord(), QStringLiteral("sette"));
+    QTRY_VERIFY(!finished.isEmpty());
+    QCOMPARE(finished.first(), (QVariantList{first, true}));
+
+    // The next number is heard: the game hears that too, once it has played.
+    voice(c)->sounds = true;
+    const QString next = QStringLiteral("otto");
+    c.Speak(next);
+    QTRY_COMPARE(m_voices.said.size(), 2);
+    voice(c)->word(0, 4);
+    QCOMPARE(audio.size(), 1);
+    voice(c)->end();
+    QCOMPARE(audio.size(), 2);
+    QCOMPARE(audio.last(), (QVariantList{true, QString()}));
 }
 
 void TestWizardCharacter::restingRunsOnlyTheIdleSingleShot()
