@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace character {
 
 namespace {
@@ -101,6 +103,11 @@ bool Grip::onFigure(QPoint local) const
     return m_figure.contains(local + pos()) && !m_balloon.contains(local + pos());
 }
 
+bool Grip::onBalloon(QPoint local) const
+{
+    return m_balloon.contains(local + pos());
+}
+
 bool Grip::eventFilter(QObject *watched, QEvent *event)
 {
     // A control added later would stack above us.
@@ -114,7 +121,13 @@ bool Grip::eventFilter(QObject *watched, QEvent *event)
 void Grip::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !onFigure(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (onBalloon(event->position().toPoint())) {
+        m_balloonPressed = true;
+        return;
+    }
+    if (!onFigure(event->position().toPoint()))
         return;
     m_pressed = true;
     m_dragging = false;
@@ -126,7 +139,10 @@ void Grip::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     const QPoint global = event->globalPosition().toPoint();
     if (!m_pressed) {
-        setCursor(onFigure(event->position().toPoint()) ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        const QPoint local = event->position().toPoint();
+        setCursor(onBalloon(local)  ? Qt::PointingHandCursor
+                  : onFigure(local) ? Qt::OpenHandCursor
+                                    : Qt::ArrowCursor);
         return;
     }
     if (!m_dragging) {
@@ -144,7 +160,15 @@ void Grip::mouseMoveEvent(QMouseEvent *event)
 void Grip::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !m_pressed)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (std::exchange(m_balloonPressed, false)) {
+        // Released where it was pressed: on the balloon.
+        if (onBalloon(event->position().toPoint()))
+            emit clicked();
+        return;
+    }
+    if (!m_pressed)
         return;
     m_pressed = false;
     if (m_dragging) {

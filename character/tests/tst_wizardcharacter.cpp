@@ -808,15 +808,27 @@ void TestWizardCharacter::clickIsHisDragMovesHim()
              m_window->mapToGlobal(before.toPoint()).y());
     QTRY_COMPARE(c.place(), before);
 
-    // His balloon takes a click too, and it is no click on him.
+    // His balloon takes a click too, as one on him ("say it again"), not the window's; a
+    // press there and a release off it is none, and the balloon does not move.
     c.Speak(QStringLiteral("una frase da leggere con calma"));
     QTRY_VERIFY(c.balloon().isVisible());
     const QPoint onBalloon = c.balloon().body().center().toPoint();
     under->setGeometry(c.balloon().body().toRect());
     QTRY_VERIFY(c.grip()->geometry().contains(onBalloon));
+    QTest::mouseMove(win, onBalloon);
+    QCOMPARE(c.grip()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(win, Qt::LeftButton, {}, onBalloon);
-    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.count(), 2);
     QCOMPARE(underClicked.count(), 0);
+    const QRectF balloonAt = c.balloon().body();
+    const QPoint off = c.balloon().body().toRect().bottomRight() + QPoint(40, 40);
+    QVERIFY(!c.grip()->figure().contains(off));
+    QTest::mousePress(win, Qt::LeftButton, {}, onBalloon);
+    QTest::mouseMove(win, off);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, off);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(c.balloon().body(), balloonAt);
+    QCOMPARE(c.place(), before);
 }
 
 void TestWizardCharacter::emptyTextCompletesWithoutBalloon()
