@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/grip.h"
 
+#include "character/stage.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QChildEvent>
@@ -11,24 +13,6 @@
 #include <utility>
 
 namespace character {
-
-namespace {
-// Whether a control that takes the mouse lies above w. The stage above it takes none: raising
-// the grip over it would make the stage rise again, and each rise repaints the whole window.
-bool mouseTakerAbove(const QWidget *w)
-{
-    const QWidget *window = w->parentWidget();
-    if (!window)
-        return false;
-    const QObjectList &stack = window->children();
-    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i) {
-        if (stack[i]->isWidgetType() && !static_cast<const QWidget *>(stack[i])->testAttribute(
-                                            Qt::WA_TransparentForMouseEvents))
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 Grip::Grip(QWidget *window) : QWidget(window)
 {
@@ -93,7 +77,9 @@ void Grip::setAreas(const QRegion &figure, const QRect &balloon)
     const QRect box = all.boundingRect();
     setGeometry(box);
     setMask(all.translated(-box.topLeft()));
-    if (mouseTakerAbove(this))
+    // Only under a control that takes the mouse. The stage above it takes none: raising the grip
+    // over it would make the stage rise again, and each rise repaints the whole window.
+    if (widgetAbove(this, true))
         raise();
     show();
 }

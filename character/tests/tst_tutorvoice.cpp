@@ -134,34 +134,37 @@ void TestTutorVoice::soundThatDoesNotComeOut()
     FakeVoice *fake = made.get();
     TutorVoice voice(std::move(made), true, quick, nullptr);
     QSignalSpy audio(&voice, &TutorVoice::audioChanged);
+    const QString text = QStringLiteral("due tre");
+    VoiceRecorder heard(&voice, text);
 
-    // Said with its own timing but not heard (no device): told with the first word, and the
-    // voice's own words go on (no reading along on top of them).
-    VoiceRecorder heard(&voice, QStringLiteral("due tre"));
-    voice.say(QStringLiteral("due tre"));
-    fake->word(0, 3);
-    QCOMPARE(audio.size(), 1);
-    QCOMPARE(audio.first().at(0).toBool(), false);
-    fake->word(4, 3);
-    fake->end();
-    QCOMPARE(heard.log, (QStringList{"word due", "word tre", "finished"}));
-    QCOMPARE(audio.size(), 1);
-
-    // The device comes back in the middle of the next text: heard at its end.
-    voice.say(QStringLiteral("due tre"));
-    fake->word(0, 3);
-    fake->sounds = true;
-    fake->end();
-    QCOMPARE(audio.size(), 2);
-    QCOMPARE(audio.last().at(0).toBool(), true);
-
-    // And goes while the next plays: not heard, told at its end.
-    voice.say(QStringLiteral("due tre"));
-    fake->word(0, 3);
-    fake->sounds = false;
-    fake->end();
-    QCOMPARE(audio.size(), 3);
-    QCOMPARE(audio.last().at(0).toBool(), false);
+    // Texts said with the voice's own timing, whether or not their sound comes out: silence is
+    // told with the first word, sound once the text has played; the voice's own words go on
+    // (no reading along on top of them).
+    struct Text
+    {
+        bool soundsFirst; // at the first word
+        bool soundsLast;  // at the end
+        QVariantList told;
+    };
+    const QList<Text> texts = {
+        {false, false, {false, QStringLiteral("no sound from the audio output")}}, // no device
+        {false, true, {true, QString()}}, // the device comes back mid-text
+        {true, false, {false, QStringLiteral("no sound from the audio output")}}, // and goes
+        {true, true, {true, QString()}},
+    };
+    for (const Text &t : texts) {
+        heard.log.clear();
+        audio.clear();
+        fake->sounds = t.soundsFirst;
+        voice.say(text);
+        fake->word(0, 3);
+        fake->sounds = t.soundsLast;
+        fake->word(4, 3);
+        fake->end();
+        QCOMPARE(heard.log, (QStringList{"word due", "word tre", "finished"}));
+        QCOMPARE(audio.size(), 1);
+        QCOMPARE(audio.first(), t.told);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTutorVoice)
