@@ -188,7 +188,9 @@ void WizardCharacter::show()
         // Not yet sent anywhere: he appears where he is about to be sent,
         // and is placed again from there if the window changes meanwhile.
         m_target = next.front().point;
-        m_place = standingPlace(*m_target);
+        const placement::Standing at = standingPlace(*m_target);
+        m_place = at.place;
+        shrink(at.scale);
         m_placed = true;
     }
     if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)
@@ -202,13 +204,21 @@ void WizardCharacter::moveTo(QPoint point)
     m_target = point;
     m_dragged = false;
     m_placed = true;
-    const QPointF target = standingPlace(point);
+    const placement::Standing at = standingPlace(point);
+    const QPointF target = at.place;
     if (!m_visible || QLineF(m_place, target).length() < 1) {
         // Nothing to watch: he is simply there.
         const QRect before = dirty();
         m_place = target;
+        shrink(at.scale);
         repaint(before);
         return complete();
+    }
+    if (at.scale != m_shrink) {
+        // He takes off at the size he lands at.
+        const QRect before = dirty();
+        shrink(at.scale);
+        repaint(before);
     }
     m_flight.start(m_place, target);
     const int a = m_file->animation(Flight::animationName(m_place, target));

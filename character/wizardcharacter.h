@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "character/flight.h"
 #include "character/grip.h"
+#include "character/placement.h"
 #include "character/preparedcharacter.h"
 #include "character/puppet.h"
 #include "character/requestmachine.h"
@@ -77,6 +78,7 @@ public:
     // The keep-clear areas now, in window coordinates.
     QList<QRectF> keepClearAreas() const { return m_surroundings.keepClearAreas(); }
     const Grip *grip() const { return m_grip; }
+    // His size as drawn: smaller than Height() says where no place is clear for all of him.
     QSizeF drawnSize() const { return m_puppet.size(); }
     bool isVisible() const { return m_visible; }
     // Nothing queued and nothing being carried out (idle fidgets aside).
@@ -125,7 +127,10 @@ private:
     void voiceLevel(float loudness);
     void voiceWord(int position, int length);
     void voiceFinished();
-    QPointF standingPlace(QPoint screen) const;
+    // Where and at what fraction of his height he stands when sent to screen.
+    placement::Standing standingPlace(QPoint screen) const;
+    // Draws him at that fraction of the height the game set.
+    void shrink(qreal scale);
     void placeBalloon(const QString &text);
     void placeAgain();
     void updateGrip();
@@ -159,6 +164,7 @@ private:
     QElapsedTimer m_clock;
 
     int m_height;
+    qreal m_shrink = 1; // drawn at this fraction of m_height where no place is clear for all of it
     bool m_visible = false;
     QPointF m_place{16, 16};
     bool m_placed = false;          // sent somewhere by a MoveTo yet

@@ -55,7 +55,7 @@ QRect figureBounds(const WizardCharacter &c)
 {
     auto file = std::make_shared<CharacterFile>(c.file());
     character::Puppet puppet(file);
-    puppet.setHeight(c.Height(), 1);
+    puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
     const QRect box = puppet.reach().translated(c.place()).toAlignedRect();
     QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -96,7 +96,7 @@ bool animationDrawsOn(const WizardCharacter &c, const QString &animation, QPoint
 {
     auto file = std::make_shared<CharacterFile>(c.file());
     character::Puppet puppet(file);
-    puppet.setHeight(c.Height(), 1);
+    puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
     character::AnimationPlayer player(puppet);
     const int a = file->animation(animation);
     if (a < 0)
@@ -192,6 +192,7 @@ private slots:
     void balloonKeepsClearOfTheWordsBox();
     void keepsClear_data();
     void keepsClear();
+    void smallerWhereNothingIsClear();
     void placedAgainWhenTheWindowChanges_data();
     void placedAgainWhenTheWindowChanges();
     void appearsWhereFirstSent();
@@ -629,6 +630,50 @@ void TestWizardCharacter::keepsClear()
     QVERIFY(!body.intersects(figureBounds(c)));
 }
 
+// On a small screen with only a strip clear, he is drawn smaller, clear of every area in every
+// frame, with his balloon clear too; the height the game set stays what he reports, and he
+// grows back once the room is there again.
+void TestWizardCharacter::smallerWhereNothingIsClear()
+{
+    m_manualVoice = true;
+    m_window->resize(800, 600);
+    delete m_words;
+    m_words = nullptr;
+    QList<QWidget *> areas;
+    for (const QRect band : {QRect(0, 0, 800, 190), QRect(0, 370, 800, 230)}) {
+        auto *w = new QWidget(m_window);
+        w->setGeometry(band);
+        w->show();
+        areas << w;
+    }
+    WizardCharacter &c = load();
+    c.setHeight(205);
+    c.setKeepClear(areas);
+    const QList<QRectF> rects{QRectF(areas[0]->geometry()), QRectF(areas[1]->geometry())};
+    const QPoint point(250, 175);
+    c.Show();
+    c.MoveTo(m_window->mapToGlobal(point).x(), m_window->mapToGlobal(point).y());
+    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
+
+    QCOMPARE(c.Height(), 205);
+    QVERIFY2(c.drawnSize().height() < 205 && c.drawnSize().height() >= 205 / 2.0 - 0.5,
+             qPrintable(QString::number(c.drawnSize().height())));
+    QVERIFY(QRectF(m_window->rect()).contains(c.reach().translated(c.place())));
+    for (const QString &animation : gameAnimations)
+        QVERIFY2(!animationDrawsOn(c, animation, c.place(), rects), qPrintable(animation));
+    c.Speak(QStringLiteral("quattrocentocinquantaquattro"));
+    QTRY_VERIFY(c.balloon().isVisible());
+    const QRectF body = c.balloon().body();
+    QVERIFY(QRectF(m_window->rect()).contains(body));
+    QCOMPARE(character::placement::coverage(body, rects), 0.0);
+    QVERIFY(!body.intersects(figureBounds(c)));
+
+    // Room again: his own size.
+    areas[1]->hide();
+    QTRY_COMPARE(c.drawnSize().height(), 205.0);
+    QCOMPARE(c.Height(), 205);
+}
+
 void TestWizardCharacter::placedAgainWhenTheWindowChanges_data()
 {
     QTest::addColumn<QSize>("from");
@@ -1031,7 +1076,7 @@ void TestWizardCharacter::gripFollowsHisPixels()
     const auto pixels = [&c] {
         auto file = std::make_shared<CharacterFile>(c.file());
         character::Puppet puppet(file);
-        puppet.setHeight(c.Height(), 1);
+        puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
         const QRect box = puppet.bounds(c.posture()).translated(c.place()).toAlignedRect();
         QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
