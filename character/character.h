@@ -51,8 +51,13 @@ public:
     virtual void setHeight(int pixels) = 0;
 
 signals:
-    // A press and release on him without dragging him away.
+    // A press and release on him without dragging him away, or on his balloon.
     void clicked();
+    // Whether the child hears him: false as soon as a text of his is not heard (no voice could
+    // be made, a text could not be said, no sound came out), true again once a text's sound
+    // has played. Sent on changes only; why says, for a log, what is missing. A character
+    // meant to be silent sends nothing.
+    void audioChanged(bool audible, const QString &why);
 };
 
 } // namespace character

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/grip.h"
 
+#include "character/stage.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QChildEvent>
@@ -8,25 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace character {
+#include <utility>
 
-namespace {
-// Whether a control that takes the mouse lies above w. The stage above it takes none: raising
-// the grip over it would make the stage rise again, and each rise repaints the whole window.
-bool mouseTakerAbove(const QWidget *w)
-{
-    const QWidget *window = w->parentWidget();
-    if (!window)
-        return false;
-    const QObjectList &stack = window->children();
-    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i) {
-        if (stack[i]->isWidgetType() && !static_cast<const QWidget *>(stack[i])->testAttribute(
-                                            Qt::WA_TransparentForMouseEvents))
-            return true;
-    }
-    return false;
-}
-} // namespace
+namespace character {
 
 Grip::Grip(QWidget *window) : QWidget(window)
 {
@@ -91,7 +77,9 @@ void Grip::setAreas(const QRegion &figure, const QRect &balloon)
     const QRect box = all.boundingRect();
     setGeometry(box);
     setMask(all.translated(-box.topLeft()));
-    if (mouseTakerAbove(this))
+    // Only under a control that takes the mouse. The stage above it takes none: raising the grip
+    // over it would make the stage rise again, and each rise repaints the whole window.
+    if (widgetAbove(this, true))
         raise();
     show();
 }
@@ -99,6 +87,11 @@ void Grip::setAreas(const QRegion &figure, const QRect &balloon)
 bool Grip::onFigure(QPoint local) const
 {
     return m_figure.contains(local + pos()) && !m_balloon.contains(local + pos());
+}
+
+bool Grip::onBalloon(QPoint local) const
+{
+    return m_balloon.contains(local + pos());
 }
 
 bool Grip::eventFilter(QObject *watched, QEvent *event)
@@ -114,7 +107,13 @@ bool Grip::eventFilter(QObject *watched, QEvent *event)
 void Grip::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !onFigure(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (onBalloon(event->position().toPoint())) {
+        m_balloonPressed = true;
+        return;
+    }
+    if (!onFigure(event->position().toPoint()))
         return;
     m_pressed = true;
     m_dragging = false;
@@ -126,7 +125,10 @@ void Grip::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     const QPoint global = event->globalPosition().toPoint();
     if (!m_pressed) {
-        setCursor(onFigure(event->position().toPoint()) ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        const QPoint local = event->position().toPoint();
+        setCursor(onBalloon(local)  ? Qt::PointingHandCursor
+                  : onFigure(local) ? Qt::OpenHandCursor
+                                    : Qt::ArrowCursor);
         return;
     }
     if (!m_dragging) {
@@ -144,7 +146,15 @@ void Grip::mouseMoveEvent(QMouseEvent *event)
 void Grip::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !m_pressed)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (std::exchange(m_balloonPressed, false)) {
+        // Released where it was pressed: on the balloon.
+        if (onBalloon(event->position().toPoint()))
+            emit clicked();
+        return;
+    }
+    if (!m_pressed)
         return;
     m_pressed = false;
     if (m_dragging) {

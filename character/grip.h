@@ -17,7 +17,8 @@ namespace character {
 // and his balloon, kept above the window's controls. Everywhere else a click
 // goes through to the window. Over him the pointer is an open hand: a press
 // and drag moves him (a closed hand), a press and release without a drag is a
-// click on him. A press on the balloon does nothing.
+// click on him. A press and release on the balloon is a click too (a pointing
+// hand shows it takes one); the balloon cannot be dragged.
 class Grip : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     // His drawn pixels and the balloon's area, in window coordinates.
     void setAreas(const QRegion &figure, const QRect &balloon);
     bool onFigure(QPoint local) const;
+    bool onBalloon(QPoint local) const;
 
     QRegion m_figure;
     QRect m_balloon;
@@ -70,6 +72,7 @@ private:
     QPoint m_last;      // global, where he was last dragged to
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_balloonPressed = false;
 };
 
 } // namespace character

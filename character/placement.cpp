@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace character::placement {
 
@@ -48,14 +49,29 @@ qreal coverage(const QRectF &r, const QList<QRectF> &rects)
     return sum;
 }
 
-QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
-                     const QList<QRectF> &keepClear)
+namespace {
+// Whether a balloon of one of sizes finds a clear place beside figure.
+bool balloonRoom(const QList<QSizeF> &sizes, const QRectF &figure, const QRectF &area,
+                 const QList<QRectF> &keepClear, const QList<QRectF> &avoid)
+{
+    const QPointF mouth(figure.center().x(), figure.top() + figure.height() * 0.3);
+    const QRectF body = besideFigure(sizes, mouth, figure, area, keepClear);
+    return !overlaps(body, figure.adjusted(-Gap, -Gap, Gap, Gap)) &&
+           std::none_of(avoid.begin(), avoid.end(),
+                        [&](const QRectF &k) { return overlaps(body, k); });
+}
+
+// nearestClear(), or nothing where no place is clear; with balloon sizes, only a place that
+// leaves room for a balloon beside the figure counts as clear.
+std::optional<QPointF> clearPlace(QPointF wanted, const QRectF &reach, const QRectF &area,
+                                  const QList<QRectF> &keepClear, const QList<QSizeF> &balloon = {})
 {
     const QList<QRectF> avoid = grown(keepClear);
     const auto clearAt = [&](QPointF p) {
         const QRectF figure = reach.translated(p);
         return std::none_of(avoid.begin(), avoid.end(),
-                            [&](const QRectF &k) { return overlaps(figure, k); });
+                            [&](const QRectF &k) { return overlaps(figure, k); }) &&
+               (balloon.isEmpty() || balloonRoom(balloon, figure, area, keepClear, avoid));
     };
     if (clearAt(wanted))
         return wanted;
@@ -66,7 +82,7 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
     const qreal minY = area.top() - reach.top();
     const qreal maxY = area.bottom() - reach.bottom();
     if (minX > maxX || minY > maxY)
-        return wanted;
+        return std::nullopt;
     // The nearest clear corner lies at the wanted coordinate or where the
     // figure just touches an area's edge, on each axis.
     QList<qreal> xs{std::clamp(wanted.x(), minX, maxX), minX, maxX};
@@ -74,6 +90,17 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
     for (const QRectF &k : avoid) {
         xs << k.left() - reach.right() << k.right() - reach.left();
         ys << k.top() - reach.bottom() << k.bottom() - reach.top();
+    }
+    // With a balloon: also where the balloon beside the figure just touches an edge.
+    for (const QSizeF &s : balloon) {
+        const qreal w = s.width() + Gap;
+        const qreal h = s.height() + Gap;
+        xs << area.right() - w - reach.right() << area.left() + w - reach.left();
+        ys << area.bottom() - h - reach.bottom() << area.top() + h - reach.top();
+        for (const QRectF &k : avoid) {
+            xs << k.left() - w - reach.right() << k.right() + w - reach.left();
+            ys << k.top() - h - reach.bottom() << k.bottom() + h - reach.top();
+        }
     }
     QPointF best = wanted;
     qreal bestDistance = std::numeric_limits<qreal>::max();
@@ -91,7 +118,31 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
             }
         }
     }
+    if (bestDistance == std::numeric_limits<qreal>::max())
+        return std::nullopt;
     return best;
+}
+} // namespace
+
+QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
+                     const QList<QRectF> &keepClear)
+{
+    return clearPlace(wanted, reach, area, keepClear).value_or(wanted);
+}
+
+Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
+                  const QList<QRectF> &keepClear, const QList<QSizeF> &balloon)
+{
+    if (const auto at = clearPlace(wanted, reach, area, keepClear))
+        return {*at, 1};
+    for (const qreal scale : Scales) {
+        if (scale == 1)
+            continue;
+        const QRectF scaled(reach.topLeft() * scale, reach.size() * scale);
+        if (const auto at = clearPlace(wanted, scaled, area, keepClear, balloon))
+            return {*at, scale};
+    }
+    return {wanted, 1};
 }
 
 QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,

@@ -19,6 +19,23 @@ constexpr qreal Gap = 6;
 QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
                      const QList<QRectF> &keepClear);
 
+// The sizes a figure may be drawn at, as fractions of its own: its own first, then smaller in
+// fixed steps down to half.
+inline constexpr qreal Scales[] = {1, 0.875, 0.75, 0.625, 0.5};
+
+struct Standing
+{
+    QPointF place; // top-left, as for nearestClear()
+    qreal scale = 1;
+};
+// Where and at what size a figure stands when sent to `wanted`: as nearestClear() at its own
+// size where some place in `area` is clear for it; else at the largest of Scales with a clear
+// place (reach scaled about the top-left corner) that also leaves a balloon of one of
+// `balloon`'s sizes clear beside it, the nearest such place to `wanted`; else, with no such
+// size, at `wanted` at its own size.
+Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
+                  const QList<QRectF> &keepClear, const QList<QSizeF> &balloon);
+
 // Where a balloon body stands beside `figure` so that its tail reaches
 // `mouth`: fully inside `area`, clear of `keepClear` and of the figure,
 // nearest the mouth; `sizes` are the shapes it can take, the preferred first.

@@ -7,21 +7,20 @@
 
 namespace character {
 
-namespace {
-// Whether a control of the window lies above w. Objects that are not widgets (timers, actions,
-// layouts) are among the window's children too, but nothing of them is drawn.
-bool widgetAbove(const QWidget *w)
+bool widgetAbove(const QWidget *w, bool mouseTakersOnly)
 {
     const QWidget *window = w->parentWidget();
     if (!window)
         return false;
     const QObjectList &stack = window->children();
-    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i)
-        if (stack[i]->isWidgetType())
+    for (qsizetype i = stack.size() - 1; i >= 0 && stack[i] != w; --i) {
+        if (stack[i]->isWidgetType() &&
+            (!mouseTakersOnly || !static_cast<const QWidget *>(stack[i])->testAttribute(
+                                     Qt::WA_TransparentForMouseEvents)))
             return true;
+    }
     return false;
 }
-} // namespace
 
 Stage::Stage(QWidget *window, Painter painter) : QWidget(window), m_painter(std::move(painter))
 {

@@ -8,6 +8,11 @@
 
 namespace character {
 
+// Whether a control of w's window lies above w in the stacking order. Objects that are not
+// widgets (timers, actions, layouts) are among the window's children too, but nothing of them
+// is drawn; with mouseTakersOnly, controls that let the mouse through do not count either.
+bool widgetAbove(const QWidget *w, bool mouseTakersOnly = false);
+
 // A transparent layer over the whole window, above all its controls, where
 // the character and his balloon are drawn. It takes no mouse or keyboard
 // input: a click on the window's surface is the game's.

@@ -22,7 +22,8 @@ public:
     virtual void say(const QString &text) = 0;
     // Stops at once; nothing more is emitted for the text that was stopped.
     virtual void stop() = 0;
-    // Whether sound really comes out (false: silent, with the speech's timing).
+    // Whether sound really comes out (false: silent, with the speech's timing). After a text,
+    // whether its sound came out.
     virtual bool audible() const = 0;
 
 signals:
@@ -31,6 +32,9 @@ signals:
     // Loudness of what is being heard, 0..1, a few dozen times a second.
     void level(float loudness);
     void finished();
+    // The text given to say() cannot be said: nothing more comes of it. why names what is
+    // missing, in a few words for standard error.
+    void failed(const QString &why);
 };
 
 } // namespace character

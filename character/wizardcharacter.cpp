@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/wizardcharacter.h"
 
-#include "character/silentvoice.h"
 #include "character/stage.h"
-#include "character/voice.h"
+#include "character/tutorvoice.h"
 
 #include <QLineF>
 #include <QLoggingCategory>
@@ -40,9 +39,9 @@ WizardCharacter::WizardCharacter(const PreparedCharacter &prepared, QWidget *win
     connect(&m_surroundings, &Surroundings::changed, this, [this] { m_placeTimer.start(0); });
     m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
 
-    m_voice = voices ? voices(this) : nullptr;
-    if (!m_voice)
-        m_voice = std::make_unique<SilentVoice>(this, m_timeScale);
+    m_voice = std::make_unique<TutorVoice>(voices ? voices(this) : nullptr, bool(voices),
+                                           m_timeScale, this);
+    connect(m_voice.get(), &TutorVoice::audioChanged, this, &Character::audioChanged);
     connect(m_voice.get(), &Voice::wordStarted, this, &WizardCharacter::voiceWord);
     connect(m_voice.get(), &Voice::level, this, &WizardCharacter::voiceLevel);
     connect(m_voice.get(), &Voice::finished, this, &WizardCharacter::voiceFinished);
@@ -142,6 +141,11 @@ QRectF WizardCharacter::reach() const
     return QRectF(units.topLeft() * scale, units.size() * scale);
 }
 
+Voice *WizardCharacter::voice() const
+{
+    return m_voice->voice();
+}
+
 int WizardCharacter::currentAnimation() const
 {
     return m_player.running() ? m_player.animation() : -1;
@@ -184,7 +188,9 @@ void WizardCharacter::show()
         // Not yet sent anywhere: he appears where he is about to be sent,
         // and is placed again from there if the window changes meanwhile.
         m_target = next.front().point;
-        m_place = standingPlace(*m_target);
+        const placement::Standing at = standingPlace(*m_target);
+        m_place = at.place;
+        shrink(at.scale);
         m_placed = true;
     }
     if (const int a = m_file->animation(QStringLiteral("Show")); a >= 0)
@@ -198,13 +204,21 @@ void WizardCharacter::moveTo(QPoint point)
     m_target = point;
     m_dragged = false;
     m_placed = true;
-    const QPointF target = standingPlace(point);
+    const placement::Standing at = standingPlace(point);
+    const QPointF target = at.place;
     if (!m_visible || QLineF(m_place, target).length() < 1) {
         // Nothing to watch: he is simply there.
         const QRect before = dirty();
         m_place = target;
+        shrink(at.scale);
         repaint(before);
         return complete();
+    }
+    if (at.scale != m_shrink) {
+        // He takes off at the size he lands at.
+        const QRect before = dirty();
+        shrink(at.scale);
+        repaint(before);
     }
     m_flight.start(m_place, target);
     const int a = m_file->animation(Flight::animationName(m_place, target));

@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "character/flight.h"
 #include "character/grip.h"
+#include "character/placement.h"
 #include "character/preparedcharacter.h"
 #include "character/puppet.h"
 #include "character/requestmachine.h"
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace character {
 
+class TutorVoice;
 class Voice;
 
 // The tutor on the window: an animated puppet on a stage above the window's
@@ -49,7 +51,8 @@ public:
     static inline const QString UnseenSign = QStringLiteral("\u266A \u266A \u266A");
 
     // timeScale below 1 runs every animation, flight and pause faster (tests).
-    // Without a voice factory he speaks silently at a reading pace.
+    // Without a voice factory he speaks silently at a reading pace, and reports nothing of
+    // it; a factory that makes no voice is reported as failed speech (audioChanged).
     WizardCharacter(const PreparedCharacter &prepared, QWidget *window, const VoiceFactory &voices,
                     qreal timeScale, QObject *parent);
     ~WizardCharacter() override;
@@ -75,6 +78,7 @@ public:
     // The keep-clear areas now, in window coordinates.
     QList<QRectF> keepClearAreas() const { return m_surroundings.keepClearAreas(); }
     const Grip *grip() const { return m_grip; }
+    // His size as drawn: smaller than Height() says where no place is clear for all of him.
     QSizeF drawnSize() const { return m_puppet.size(); }
     bool isVisible() const { return m_visible; }
     // Nothing queued and nothing being carried out (idle fidgets aside).
@@ -83,7 +87,8 @@ public:
     const QTimer &idleTimer() const { return m_idleTimer; }
     const Balloon &balloon() const { return m_balloon; }
     Stage *stage() const { return m_stage; }
-    Voice *voice() const { return m_voice.get(); }
+    // The voice he was given, or the one that reads along when none was.
+    Voice *voice() const;
     // The animation on screen now (-1: at rest).
     int currentAnimation() const;
 
@@ -122,7 +127,10 @@ private:
     void voiceLevel(float loudness);
     void voiceWord(int position, int length);
     void voiceFinished();
-    QPointF standingPlace(QPoint screen) const;
+    // Where and at what fraction of his height he stands when sent to screen.
+    placement::Standing standingPlace(QPoint screen) const;
+    // Draws him at that fraction of the height the game set.
+    void shrink(qreal scale);
     void placeBalloon(const QString &text);
     void placeAgain();
     void updateGrip();
@@ -142,7 +150,7 @@ private:
     Balloon m_balloon;
     QPointer<Stage> m_stage;
     QPointer<Grip> m_grip;
-    std::unique_ptr<Voice> m_voice;
+    std::unique_ptr<TutorVoice> m_voice;
     qreal m_timeScale;
 
     Surroundings m_surroundings;
@@ -156,6 +164,7 @@ private:
     QElapsedTimer m_clock;
 
     int m_height;
+    qreal m_shrink = 1; // drawn at this fraction of m_height where no place is clear for all of it
     bool m_visible = false;
     QPointF m_place{16, 16};
     bool m_placed = false;          // sent somewhere by a MoveTo yet

@@ -16,11 +16,26 @@ constexpr int gripMs = 50;
 constexpr int idleGripMs = 150;
 } // namespace
 
-QPointF WizardCharacter::standingPlace(QPoint screen) const
+placement::Standing WizardCharacter::standingPlace(QPoint screen) const
 {
     const QWidget *w = window();
     const QPointF wanted = w ? QPointF(w->mapFromGlobal(screen)) : QPointF(screen);
-    return placement::nearestClear(wanted, reach(), clientArea(), keepClearAreas());
+    // At the height the game set; smaller only where that finds no place.
+    const QRectF &units = m_reachUnits.get();
+    const qreal scale = m_height / m_file->size.height();
+    const QRectF full(units.topLeft() * scale, units.size() * scale);
+    // Room for the balloon he shows, or else for the longest number he says.
+    const QList<QSizeF> balloon = m_balloon.shapes(
+        m_balloon.isVisible() ? m_balloon.text() : QStringLiteral("quattrocentocinquantaquattro"));
+    return placement::standing(wanted, full, clientArea(), keepClearAreas(), balloon);
+}
+
+void WizardCharacter::shrink(qreal scale)
+{
+    if (scale == m_shrink)
+        return;
+    m_shrink = scale;
+    m_puppet.setHeight(m_height * m_shrink, m_stage ? m_stage->devicePixelRatioF() : 1);
 }
 
 void WizardCharacter::placeBalloon(const QString &text)
@@ -63,11 +78,12 @@ void WizardCharacter::placeAgain()
             std::clamp(m_place.y(), area.top() - figure.top(),
                        std::max(area.top() - figure.top(), area.bottom() - figure.bottom())));
     } else if (m_target) {
-        const QPointF to = standingPlace(*m_target);
+        const placement::Standing to = standingPlace(*m_target);
         if (doing() == Doing::Moving)
-            m_flight.redirect(to);
+            m_flight.redirect(to.place);
         else
-            m_place = to;
+            m_place = to.place;
+        shrink(to.scale);
     }
     if (m_balloon.isVisible())
         placeBalloon(m_balloon.text());
@@ -111,7 +127,7 @@ void WizardCharacter::setHeight(int pixels)
 {
     const QRect before = dirty();
     m_height = std::clamp(pixels, 16, 2048);
-    m_puppet.setHeight(m_height, m_stage ? m_stage->devicePixelRatioF() : 1);
+    m_puppet.setHeight(m_height * m_shrink, m_stage ? m_stage->devicePixelRatioF() : 1);
     repaint(before);
     m_placeTimer.start(0); // taller or shorter, he may no longer fit where he stands
 }
@@ -140,7 +156,7 @@ void WizardCharacter::paint(QPainter &painter)
         return !painter.hasClipping() || painter.clipBoundingRect().intersects(r);
     };
     if (m_visible && inClip(m_puppet.reach().translated(m_place))) {
-        m_puppet.setHeight(m_height, painter.device()->devicePixelRatioF());
+        m_puppet.setHeight(m_height * m_shrink, painter.device()->devicePixelRatioF());
         m_puppet.paint(painter, m_place, m_drawn);
     }
     if (m_balloon.isVisible() && inClip(m_balloon.geometry()))

@@ -3,7 +3,7 @@
 // null sink is stopped (SIGSTOP) for 10 s while the tutor speaks. Keys must still be answered
 // and exercises go on meanwhile; once the server goes on (SIGCONT) the tutor must carry on,
 // aloud or silently, with nothing left stuck.
-#include "character/speech/voicefactory.h"
+#include "character/speech/espeakvoice.h"
 #include "character/voice.h"
 #include "character/wizardagent.h"
 #include "game/game.h"
@@ -73,7 +73,7 @@ void TestFrozenSound::init()
     m_game = new game::Game({*m_dialogs, m_clock, *m_draw,
                              [](QWidget *window) {
                                  return new character::WizardAgent(window, [](QObject *parent) {
-                                     return character::makeVoice(parent);
+                                     return std::make_unique<character::EspeakVoice>(parent);
                                  });
                              },
                              [](int) {

@@ -101,6 +101,9 @@ private:
     QList<QRect> readAreas();
     // A point on his robe, in window coordinates.
     QPoint robe();
+    // Waits until Merlin has done all he was asked and the mouse takes his robe; the title of
+    // the next modal box goes to nextBoxTitle (closeNextBox()).
+    bool merlinAtRest(QString &nextBoxTitle);
     // The title of the next modal box, which it then closes.
     void closeNextBox(QString &title);
 
@@ -406,6 +409,14 @@ QPoint TestRealWindow::robe()
         .toPoint();
 }
 
+bool TestRealWindow::merlinAtRest(QString &nextBoxTitle)
+{
+    closeNextBox(nextBoxTitle);
+    character::WizardCharacter &c = merlin();
+    return QTest::qWaitFor([&] { return c.isIdle() && !c.isAnimating(); }, 20000) &&
+           QTest::qWaitFor([&] { return c.grip()->figure().contains(robe()); }, 5000);
+}
+
 void TestRealWindow::closeNextBox(QString &title)
 {
     auto *poll = new QTimer(this);
@@ -481,12 +492,10 @@ void TestRealWindow::tutorNeverCoversWhatTheChildReads()
 
 void TestRealWindow::clickOnHimOpensNothing()
 {
-    character::WizardCharacter &c = merlin();
-    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
-    QTRY_VERIFY(c.grip()->figure().contains(robe()));
-    QSignalSpy clicked(&c, &character::Character::clicked);
     QString title;
-    closeNextBox(title);
+    QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
+    character::WizardCharacter &c = merlin();
+    QSignalSpy clicked(&c, &character::Character::clicked);
     QTest::mouseClick(w().windowHandle(), Qt::LeftButton, {}, robe());
     QTest::qWait(300);
     QCOMPARE(clicked.count(), 1);
@@ -505,12 +514,10 @@ void TestRealWindow::clickOnHimOpensNothing()
 
 void TestRealWindow::dragMovesHim()
 {
-    character::WizardCharacter &c = merlin();
-    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
-    QTRY_VERIFY(c.grip()->figure().contains(robe()));
-    QSignalSpy clicked(&c, &character::Character::clicked);
     QString title;
-    closeNextBox(title);
+    QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
+    character::WizardCharacter &c = merlin();
+    QSignalSpy clicked(&c, &character::Character::clicked);
     const QPointF from = c.place();
     const QPoint start = robe();
     QWindow *win = w().windowHandle();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/espeakvoice.h"
 
-#include "character/silentvoice.h"
 #include "character/speech/speechengine.h"
 #include "character/speech/synthesiser.h"
 
@@ -15,12 +14,9 @@ EspeakVoice::EspeakVoice(QObject *parent)
 {}
 
 EspeakVoice::EspeakVoice(AudioOut::Device output, const QString &dataPath, QObject *parent)
-    : Voice(parent), m_engine(SpeechEngine::shared(dataPath)), m_audio(new AudioOut(output, this)),
-      m_fallback(new SilentVoice(this))
+    : Voice(parent), m_engine(SpeechEngine::shared(dataPath)), m_audio(new AudioOut(output, this))
 {
     connect(m_engine->synthesiser(), &Synthesiser::synthesised, this, &EspeakVoice::onSynthesised);
-    connect(m_fallback, &Voice::wordStarted, this, &Voice::wordStarted);
-    connect(m_fallback, &Voice::finished, this, &Voice::finished);
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &EspeakVoice::tick);
 }
@@ -33,6 +29,7 @@ EspeakVoice::~EspeakVoice()
 void EspeakVoice::say(const QString &text)
 {
     stop();
+    m_heard = true;
     const quint64 generation = m_generation;
     if (text.trimmed().isEmpty()) {
         QTimer::singleShot(0, this, [this, generation] {
@@ -42,8 +39,10 @@ void EspeakVoice::say(const QString &text)
         return;
     }
     if (m_engine->synthesiser()->state() == Synthesiser::State::Failed) {
-        m_onFallback = true;
-        m_fallback->say(text);
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation)
+                emit failed(Synthesiser::fault());
+        });
         return;
     }
     m_text = text;
@@ -60,8 +59,6 @@ void EspeakVoice::stop()
     m_pendingId = 0;
     m_poll.stop();
     m_audio->stop();
-    m_fallback->stop();
-    m_onFallback = false;
     m_text.clear();
     m_utterance = Utterance();
     m_nextWord = 0;
@@ -69,7 +66,7 @@ void EspeakVoice::stop()
 
 bool EspeakVoice::audible() const
 {
-    return !m_onFallback && m_engine->synthesiser()->state() != Synthesiser::State::Failed &&
+    return m_heard && m_engine->synthesiser()->state() != Synthesiser::State::Failed &&
            m_audio->audible();
 }
 
@@ -85,8 +82,8 @@ void EspeakVoice::onSynthesised(quint64 id, const Utterance &utterance)
     m_pendingId = 0;
     m_cancel.reset();
     if (!utterance.spoken) {
-        m_onFallback = true;
-        m_fallback->say(m_text);
+        m_text.clear();
+        emit failed(utterance.fault);
         return;
     }
     m_utterance = utterance;
@@ -115,6 +112,7 @@ void EspeakVoice::tick()
         return;
     }
     m_poll.stop();
+    m_heard = m_audio->audible(); // before the device closes: whether this sound came out
     m_audio->stop();
     m_utterance = Utterance();
     m_text.clear();

@@ -13,12 +13,11 @@
 namespace character {
 
 class SpeechEngine;
-class SilentVoice;
 
 // The tutor's Italian voice: espeak-ng synthesises on the shared speech thread, the sound plays
 // here through the default audio output, and the words and the loudness are reported from the
 // position actually heard, polled only while speaking. Without a device it keeps the sound's
-// timing in silence; without espeak it reads along at a reading pace.
+// timing in silence; a text espeak cannot say fails (Voice::failed).
 class EspeakVoice : public Voice
 {
     Q_OBJECT
@@ -47,8 +46,7 @@ private:
 
     std::shared_ptr<SpeechEngine> m_engine;
     AudioOut *m_audio;
-    SilentVoice *m_fallback;
-    bool m_onFallback = false;
+    bool m_heard = true; // the last text's sound came out (or none has been said)
     QTimer m_poll;
     quint64 m_generation = 0; // moves on with every say() and stop()
     quint64 m_pendingId = 0;  // the synthesis this voice waits for, 0 for none

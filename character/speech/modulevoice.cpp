@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/speech/modulevoice.h"
 
-#include "character/silentvoice.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QTimer>
 
 #include <utility>
 
@@ -83,8 +82,7 @@ void VoiceModuleLoader::finish(const voicemodule::Module *module, const QString 
     if (m_module)
         m_module->prepare();
     else
-        qWarning().noquote() << "Contalesto: no Italian speech (" + why +
-                                    "); the tutor speaks silently.";
+        m_fault = why;
     emit done();
 }
 
@@ -104,10 +102,11 @@ ModuleVoice::~ModuleVoice()
 
 void ModuleVoice::say(const QString &text)
 {
+    ++m_generation;
     if (m_speaker)
         return m_speaker->say(text);
-    if (m_silent)
-        return m_silent->say(text);
+    if (m_loader && m_loader->isDone())
+        return fail();
     m_held = text;
     if (m_loader)
         m_loader->start(); // wanted now, whoever meant to start it
@@ -115,11 +114,10 @@ void ModuleVoice::say(const QString &text)
 
 void ModuleVoice::stop()
 {
+    ++m_generation;
     m_held.reset();
     if (m_speaker)
         m_speaker->stop();
-    if (m_silent)
-        m_silent->stop();
 }
 
 bool ModuleVoice::audible() const
@@ -129,17 +127,22 @@ bool ModuleVoice::audible() const
 
 void ModuleVoice::attach()
 {
-    if (m_speaker || m_silent)
+    if (m_speaker)
         return;
-    if (m_loader && m_loader->module()) {
+    if (m_loader && m_loader->module())
         m_speaker.reset(m_loader->module()->create(this));
-    } else {
-        m_silent = new SilentVoice(this);
-        connect(m_silent, &Voice::wordStarted, this, &Voice::wordStarted);
-        connect(m_silent, &Voice::finished, this, &Voice::finished);
-    }
     if (m_held)
         say(*std::exchange(m_held, std::nullopt));
+}
+
+void ModuleVoice::fail()
+{
+    // From the event loop, as everything a voice reports.
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        if (generation == m_generation)
+            emit failed(m_loader ? m_loader->fault()
+                                 : QStringLiteral("the voice module was unloaded"));
+    });
 }
 
 void ModuleVoice::onWord(int position, int length)
@@ -155,6 +158,11 @@ void ModuleVoice::onLevel(float loudness)
 void ModuleVoice::onFinished()
 {
     emit finished();
+}
+
+void ModuleVoice::onFailed(const QString &why)
+{
+    emit failed(why);
 }
 
 } // namespace character

@@ -12,8 +12,6 @@
 
 namespace character {
 
-class SilentVoice;
-
 // Loads the voice module (voicemodule.h) on a worker thread, once, so that the libraries it
 // brings are mapped and linked off the UI thread.
 class VoiceModuleLoader : public QObject
@@ -33,9 +31,9 @@ public:
     // Starts loading and returns at once; later calls do nothing.
     void start();
     bool isDone() const { return m_done; }
-    // The loaded module; null while loading, or when none could be loaded (said once on
-    // standard error).
+    // The loaded module; null while loading, or when none could be loaded (fault() says why).
     const voicemodule::Module *module() const { return m_module; }
+    QString fault() const { return m_fault; }
 
 signals:
     // Once, on this object's thread, when loading has ended, whether or not it found a module.
@@ -49,11 +47,12 @@ private:
     bool m_started = false;
     bool m_done = false;
     const voicemodule::Module *m_module = nullptr;
+    QString m_fault;
 };
 
 // The tutor's voice in the program: espeak's from the voice module once it is loaded. Until
-// then the voice keeps the last text it was asked to say and says it then; without a module it
-// reads along silently at a reading pace.
+// then the voice keeps the last text it was asked to say and says it then; without a module
+// every text fails (Voice::failed), with the reason the module could not be loaded.
 class ModuleVoice : public Voice, private voicemodule::Listener
 {
     Q_OBJECT
@@ -72,11 +71,13 @@ private:
     void onWord(int position, int length) override;
     void onLevel(float loudness) override;
     void onFinished() override;
+    void onFailed(const QString &why) override;
+    void fail();
 
     QPointer<VoiceModuleLoader> m_loader;
     std::unique_ptr<voicemodule::Speaker> m_speaker;
-    SilentVoice *m_silent = nullptr;
     std::optional<QString> m_held;
+    quint64 m_generation = 0; // moves on with every say() and stop()
 };
 
 } // namespace character

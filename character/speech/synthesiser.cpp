@@ -3,8 +3,6 @@
 
 #include "character/textwords.h"
 
-#include <QtDebug>
-
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -69,14 +67,8 @@ int collect(short *wav, int numsamples, espeak_EVENT *events)
     return 0;
 }
 
-void warnOnce(const QString &why)
-{
-    static std::once_flag once;
-    std::call_once(once, [&] {
-        qWarning().noquote() << "Contalesto: no Italian speech (" + why +
-                                    "); the tutor speaks silently.";
-    });
-}
+// Written once, before espeakState turns Failed; read only after.
+QString espeakFault;
 
 // QString index of each code point of text, and one past the end.
 std::vector<int> codePointIndices(const QString &text)
@@ -157,6 +149,11 @@ Synthesiser::State Synthesiser::state()
     return espeakState.load();
 }
 
+QString Synthesiser::fault()
+{
+    return espeakState.load() == State::Failed ? espeakFault : QString();
+}
+
 bool Synthesiser::initialise()
 {
     if (espeakState.load() != State::Untried)
@@ -182,7 +179,7 @@ bool Synthesiser::initialise()
     }
     espeak_ng_ClearErrorContext(&context);
     if (!why.isEmpty()) {
-        warnOnce(why);
+        espeakFault = why;
         espeakState.store(State::Failed);
         return false;
     }
@@ -199,6 +196,7 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
         return;
     Utterance utterance;
     if (!initialise()) {
+        utterance.fault = fault();
         emit synthesised(id, utterance);
         return;
     }
@@ -216,7 +214,7 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
     if (collector.aborted || cancelled->load() || m_closing.load())
         return;
     if (result != EE_OK) {
-        qWarning() << "Contalesto: espeak-ng could not say" << text;
+        utterance.fault = QStringLiteral("espeak-ng could not say \"%1\"").arg(text);
         emit synthesised(id, utterance);
         return;
     }

@@ -28,7 +28,7 @@ public:
     ~Synthesiser() override;
 
     // Worker thread only. Loads espeak and the Italian voice on the process's first call; a
-    // failure is reported once on standard error and remembered.
+    // failure is remembered, with its reason (fault()).
     bool initialise();
     // Worker thread only. Emits synthesised() unless cancelled is set first (or close() was
     // called): a cancelled request leaves no trace.
@@ -37,6 +37,8 @@ public:
 
     // Any thread.
     static State state();
+    // Any thread, once state() is Failed: why espeak cannot speak.
+    static QString fault();
     // Any thread: abandons the text being synthesised and everything queued.
     void close() { m_closing.store(true); }
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace character {
 
@@ -16,8 +17,9 @@ struct Utterance
         qint64 sample = 0; // first sample of the word in pcm
     };
 
-    bool spoken = false; // false: no speech engine, only the text's timing is known
-    QByteArray pcm;      // mono, signed 16-bit, native byte order
+    bool spoken = false; // false: not said, for the reason in fault
+    QString fault;
+    QByteArray pcm; // mono, signed 16-bit, native byte order
     int sampleRate = 0;
     QList<Word> words; // in text order, audio positions never decreasing
     float peakRms = 0; // loudest stretch of the sound, so levels can be scaled to it

@@ -5,12 +5,13 @@
 
 // What the program and the voice module know of each other. The module holds espeak, Qt
 // Multimedia and the sound server's libraries, some forty in all, so that the program starts
-// without them and loads them once its window is on screen. Only plain C++ crosses: each side
-// keeps its own Qt classes and meta-objects to itself.
+// without them and loads them once its window is on screen. Plain C++ interfaces cross, and
+// QString, a value of the Qt Core both sides share; no QObject, signal or meta-object does:
+// each side keeps those to itself.
 namespace character::voicemodule {
 
 // Raised whenever what crosses changes; the program takes no module of another version.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 // The one symbol the module exports: `const Module *contalesto_voice_module()`.
 inline constexpr char EntryName[] = "contalesto_voice_module";
 
@@ -21,6 +22,7 @@ public:
     virtual void onWord(int position, int length) = 0;
     virtual void onLevel(float loudness) = 0;
     virtual void onFinished() = 0;
+    virtual void onFailed(const QString &why) = 0;
 
 protected:
     ~Listener() = default;
@@ -42,8 +44,8 @@ struct Module
     // Starts loading espeak on the synthesis thread and returns at once. The UI thread only,
     // like everything below.
     void (*prepare)();
-    // A new voice reporting to listener: espeak's through the default audio output, reading
-    // along silently when espeak cannot speak. Delete it before the listener goes.
+    // A new voice reporting to listener: espeak's through the default audio output; a text
+    // espeak cannot say fails (onFailed). Delete it before the listener goes.
     Speaker *(*create)(Listener *listener);
     // Lets the synthesis thread go once the last voice has; before the application ends.
     void (*release)();

@@ -30,6 +30,8 @@ public:
         QObject::connect(v, &Voice::level, v,
                          [listener](float loudness) { listener->onLevel(loudness); });
         QObject::connect(v, &Voice::finished, v, [listener] { listener->onFinished(); });
+        QObject::connect(v, &Voice::failed, v,
+                         [listener](const QString &why) { listener->onFailed(why); });
     }
 
     void say(const QString &text) override { m_voice->say(text); }

@@ -16,6 +16,8 @@ private slots:
     void nearestClear();
     void balloon_data();
     void balloon();
+    void smallerWhereNothingIsClear_data();
+    void smallerWhereNothingIsClear();
 };
 
 namespace {
@@ -135,6 +137,66 @@ void TestPlacement::balloon()
     // Level with his mouth wherever the side allows it.
     if (side == QStringLiteral("right") || side == QStringLiteral("left"))
         QVERIFY(body.top() <= mouth.y() && mouth.y() <= body.bottom());
+}
+
+// Small screens: where no place is clear for all of him he is drawn smaller, in fixed steps
+// down to half, and only at a size that leaves his balloon clear too.
+void TestPlacement::smallerWhereNothingIsClear_data()
+{
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<QPointF>("wanted");
+    QTest::addColumn<QList<QRectF>>("keepClear");
+    QTest::addColumn<QPointF>("expected");
+    QTest::addColumn<qreal>("scale");
+
+    const QRectF wide(0, 0, 1024, 600);
+    const QRectF narrow(0, 0, 800, 600);
+    QTest::newRow("1024x600, room at his size")
+        << wide << QPointF(250, 175) << QList<QRectF>{{0, 0, 1024, 100}} << QPointF(250, 175)
+        << 1.0;
+    // A strip 170 high: 158 inside the gaps, too little for 200 or 175, enough for 150.
+    QTest::newRow("800x600, three quarters")
+        << narrow << QPointF(250, 175) << QList<QRectF>{{0, 0, 800, 200}, {0, 370, 800, 230}}
+        << QPointF(250, 200 + g + 15) << 0.75;
+    // A strip 120 high: 108 inside, only half of him (100) fits.
+    QTest::newRow("1024x600, half")
+        << wide << QPointF(250, 175) << QList<QRectF>{{0, 0, 1024, 240}, {0, 360, 1024, 240}}
+        << QPointF(250, 240 + g + 10) << 0.5;
+    // A pocket 290 wide: he fits at three quarters (75 wide), but the narrowest balloon (220)
+    // and three gaps beside him leave room for 52 at most: half of him (50).
+    QTest::newRow("800x600, half for the balloon") << narrow << QPointF(100, 175)
+                                                   << QList<QRectF>{{0, 0, 300, 600},
+                                                                    {590, 0, 210, 600},
+                                                                    {300, 0, 290, 200},
+                                                                    {300, 370, 290, 230}}
+                                                   << QPointF(300 + g + 5, 200 + g + 10) << 0.5;
+    // A strip 100 high: 88 inside, too little even for half of him: at the point, at his size.
+    QTest::newRow("800x600, nowhere even at half")
+        << narrow << QPointF(250, 175) << QList<QRectF>{{0, 0, 800, 250}, {0, 350, 800, 250}}
+        << QPointF(250, 175) << 1.0;
+}
+
+void TestPlacement::smallerWhereNothingIsClear()
+{
+    QFETCH(QRectF, screen);
+    QFETCH(QPointF, wanted);
+    QFETCH(QList<QRectF>, keepClear);
+    QFETCH(QPointF, expected);
+    QFETCH(qreal, scale);
+    const QList<QSizeF> sizes{{300, 90}, {220, 120}};
+    const placement::Standing at = placement::standing(wanted, reach, screen, keepClear, sizes);
+    QCOMPARE(at.place, expected);
+    QCOMPARE(at.scale, scale);
+    if (at.place == wanted && at.scale == 1)
+        return;
+    const QRectF figure(at.place + reach.topLeft() * at.scale, reach.size() * at.scale);
+    QVERIFY(screen.contains(figure));
+    for (const QRectF &k : keepClear)
+        QVERIFY(!figure.intersects(k.adjusted(-g + 0.5, -g + 0.5, g - 0.5, g - 0.5)));
+    // And a clear place for the balloon beside him.
+    const QRectF body = placement::besideFigure(
+        sizes, QPointF(figure.center().x(), figure.top() + 30), figure, screen, keepClear);
+    QCOMPARE(placement::coverage(body, keepClear + QList<QRectF>{figure}), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)

@@ -55,7 +55,7 @@ QRect figureBounds(const WizardCharacter &c)
 {
     auto file = std::make_shared<CharacterFile>(c.file());
     character::Puppet puppet(file);
-    puppet.setHeight(c.Height(), 1);
+    puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
     const QRect box = puppet.reach().translated(c.place()).toAlignedRect();
     QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -96,7 +96,7 @@ bool animationDrawsOn(const WizardCharacter &c, const QString &animation, QPoint
 {
     auto file = std::make_shared<CharacterFile>(c.file());
     character::Puppet puppet(file);
-    puppet.setHeight(c.Height(), 1);
+    puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
     character::AnimationPlayer player(puppet);
     const int a = file->animation(animation);
     if (a < 0)
@@ -192,6 +192,7 @@ private slots:
     void balloonKeepsClearOfTheWordsBox();
     void keepsClear_data();
     void keepsClear();
+    void smallerWhereNothingIsClear();
     void placedAgainWhenTheWindowChanges_data();
     void placedAgainWhenTheWindowChanges();
     void appearsWhereFirstSent();
@@ -200,6 +201,7 @@ private slots:
     void clickIsHisDragMovesHim();
     void emptyTextCompletesWithoutBalloon();
     void destroyedWhileSpeaking();
+    void tellsWhetherHeIsHeard();
     void restingRunsOnlyTheIdleSingleShot();
     void stageStaysOnTopAndLetsClicksThroughBesideHim();
     void requestsLeaveTheStackingAlone();
@@ -628,6 +630,50 @@ void TestWizardCharacter::keepsClear()
     QVERIFY(!body.intersects(figureBounds(c)));
 }
 
+// On a small screen with only a strip clear, he is drawn smaller, clear of every area in every
+// frame, with his balloon clear too; the height the game set stays what he reports, and he
+// grows back once the room is there again.
+void TestWizardCharacter::smallerWhereNothingIsClear()
+{
+    m_manualVoice = true;
+    m_window->resize(800, 600);
+    delete m_words;
+    m_words = nullptr;
+    QList<QWidget *> areas;
+    for (const QRect band : {QRect(0, 0, 800, 190), QRect(0, 370, 800, 230)}) {
+        auto *w = new QWidget(m_window);
+        w->setGeometry(band);
+        w->show();
+        areas << w;
+    }
+    WizardCharacter &c = load();
+    c.setHeight(205);
+    c.setKeepClear(areas);
+    const QList<QRectF> rects{QRectF(areas[0]->geometry()), QRectF(areas[1]->geometry())};
+    const QPoint point(250, 175);
+    c.Show();
+    c.MoveTo(m_window->mapToGlobal(point).x(), m_window->mapToGlobal(point).y());
+    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
+
+    QCOMPARE(c.Height(), 205);
+    QVERIFY2(c.drawnSize().height() < 205 && c.drawnSize().height() >= 205 / 2.0 - 0.5,
+             qPrintable(QString::number(c.drawnSize().height())));
+    QVERIFY(QRectF(m_window->rect()).contains(c.reach().translated(c.place())));
+    for (const QString &animation : gameAnimations)
+        QVERIFY2(!animationDrawsOn(c, animation, c.place(), rects), qPrintable(animation));
+    c.Speak(QStringLiteral("quattrocentocinquantaquattro"));
+    QTRY_VERIFY(c.balloon().isVisible());
+    const QRectF body = c.balloon().body();
+    QVERIFY(QRectF(m_window->rect()).contains(body));
+    QCOMPARE(character::placement::coverage(body, rects), 0.0);
+    QVERIFY(!body.intersects(figureBounds(c)));
+
+    // Room again: his own size.
+    areas[1]->hide();
+    QTRY_COMPARE(c.drawnSize().height(), 205.0);
+    QCOMPARE(c.Height(), 205);
+}
+
 void TestWizardCharacter::placedAgainWhenTheWindowChanges_data()
 {
     QTest::addColumn<QSize>("from");
@@ -807,15 +853,27 @@ void TestWizardCharacter::clickIsHisDragMovesHim()
              m_window->mapToGlobal(before.toPoint()).y());
     QTRY_COMPARE(c.place(), before);
 
-    // His balloon takes a click too, and it is no click on him.
+    // His balloon takes a click too, as one on him ("say it again"), not the window's; a
+    // press there and a release off it is none, and the balloon does not move.
     c.Speak(QStringLiteral("una frase da leggere con calma"));
     QTRY_VERIFY(c.balloon().isVisible());
     const QPoint onBalloon = c.balloon().body().center().toPoint();
     under->setGeometry(c.balloon().body().toRect());
     QTRY_VERIFY(c.grip()->geometry().contains(onBalloon));
+    QTest::mouseMove(win, onBalloon);
+    QCOMPARE(c.grip()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(win, Qt::LeftButton, {}, onBalloon);
-    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.count(), 2);
     QCOMPARE(underClicked.count(), 0);
+    const QRectF balloonAt = c.balloon().body();
+    const QPoint off = c.balloon().body().toRect().bottomRight() + QPoint(40, 40);
+    QVERIFY(!c.grip()->figure().contains(off));
+    QTest::mousePress(win, Qt::LeftButton, {}, onBalloon);
+    QTest::mouseMove(win, off);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, off);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(c.balloon().body(), balloonAt);
+    QCOMPARE(c.place(), before);
 }
 
 void TestWizardCharacter::emptyTextCompletesWithoutBalloon()
@@ -847,6 +905,36 @@ void TestWizardCharacter::destroyedWhileSpeaking()
     QVERIFY(voice.isNull());
     QTest::qWait(50); // and nothing fires afterwards
     m_window->repaint();
+}
+
+void TestWizardCharacter::tellsWhetherHeIsHeard()
+{
+    m_manualVoice = true;
+    WizardCharacter &c = shown();
+    QSignalSpy audio(&c, &character::Character::audioChanged);
+    QSignalSpy finished(&c, &WizardCharacter::finished);
+
+    // His voice cannot say the number: the game hears of it, and he still reads it along.
+    const QString number = QStringLiteral("seicento sette");
+    const quint64 first = c.Speak(number).id;
+    QTRY_COMPARE(m_voices.said, QStringList{number});
+    voice(c)->fail(QStringLiteral("no voice module"));
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first(), (QVariantList{false, QStringLiteral("no voice module")}));
+    QTRY_COMPARE(c.balloon().markedWord(), QStringLiteral("sette"));
+    QTRY_VERIFY(!finished.isEmpty());
+    QCOMPARE(finished.first(), (QVariantList{first, true}));
+
+    // The next number is heard: the game hears that too, once it has played.
+    voice(c)->sounds = true;
+    const QString next = QStringLiteral("otto");
+    c.Speak(next);
+    QTRY_COMPARE(m_voices.said.size(), 2);
+    voice(c)->word(0, 4);
+    QCOMPARE(audio.size(), 1);
+    voice(c)->end();
+    QCOMPARE(audio.size(), 2);
+    QCOMPARE(audio.last(), (QVariantList{true, QString()}));
 }
 
 void TestWizardCharacter::restingRunsOnlyTheIdleSingleShot()
@@ -988,7 +1076,7 @@ void TestWizardCharacter::gripFollowsHisPixels()
     const auto pixels = [&c] {
         auto file = std::make_shared<CharacterFile>(c.file());
         character::Puppet puppet(file);
-        puppet.setHeight(c.Height(), 1);
+        puppet.setHeight(c.drawnSize().height(), 1); // as drawn: smaller where he had to be
         const QRect box = puppet.bounds(c.posture()).translated(c.place()).toAlignedRect();
         QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);

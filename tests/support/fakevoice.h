@@ -15,8 +15,8 @@ struct VoiceLog
     int stops = 0;
 };
 
-// Says nothing. Driven by the test, or on its own: each word, then finished,
-// one event-loop pass apart.
+// Says nothing (unless told it sounds). Driven by the test, or on its own: each
+// word, then finished, one event-loop pass apart.
 class FakeVoice : public character::Voice
 {
     Q_OBJECT
@@ -26,11 +26,15 @@ public:
 
     void say(const QString &text) override;
     void stop() override;
-    bool audible() const override { return false; }
+    bool audible() const override { return sounds; }
 
     void word(int position, int length) { emit wordStarted(position, length); }
     void loudness(float l) { emit level(l); }
     void end() { emit finished(); }
+    // The text cannot be said.
+    void fail(const QString &why) { emit failed(why); }
+
+    bool sounds = false; // what audible() answers
 
 private:
     VoiceLog &m_log;

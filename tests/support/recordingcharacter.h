@@ -44,6 +44,8 @@ public:
     const QStringList &done() const { return m_done; }
     // The areas last handed over (those gone since are null).
     QList<QPointer<QWidget>> keepClear() const { return m_keepClear; }
+    // As a character does when the child stops or starts hearing him (not logged).
+    void reportAudio(bool audible, const QString &why = {}) { emit audioChanged(audible, why); }
 
 private:
     struct Waiting

@@ -2,7 +2,6 @@
 #include "tools/make_pictures/exif.h"
 
 #include "tools/make_pictures/bytes.h"
-#include "tools/make_pictures/photo.h"
 
 #include <map>
 
@@ -85,20 +84,20 @@ private:
 
 } // namespace
 
-QByteArray exifSegment()
+QByteArray exifSegment(int width, int height)
 {
     const QByteArray when = "2024:05:18 10:42:17";
     Ifd camera;
-    camera.rational(0x829A, 1, 250);  // ExposureTime
-    camera.rational(0x829D, 56, 10);  // FNumber
-    camera.shortValue(0x8827, 100);   // ISOSpeedRatings
-    camera.undefined(0x9000, "0230"); // ExifVersion
-    camera.ascii(0x9003, when);       // DateTimeOriginal
-    camera.ascii(0x9004, when);       // DateTimeDigitized
-    camera.rational(0x920A, 50, 10);  // FocalLength
-    camera.shortValue(0xA001, 1);     // ColorSpace: sRGB
-    camera.longValue(0xA002, photoWidth);
-    camera.longValue(0xA003, photoHeight);
+    camera.rational(0x829A, 1, 250);           // ExposureTime
+    camera.rational(0x829D, 56, 10);           // FNumber
+    camera.shortValue(0x8827, 100);            // ISOSpeedRatings
+    camera.undefined(0x9000, "0230");          // ExifVersion
+    camera.ascii(0x9003, when);                // DateTimeOriginal
+    camera.ascii(0x9004, when);                // DateTimeDigitized
+    camera.rational(0x920A, 50, 10);           // FocalLength
+    camera.shortValue(0xA001, 1);              // ColorSpace: sRGB
+    camera.longValue(0xA002, quint32(width));  // PixelXDimension
+    camera.longValue(0xA003, quint32(height)); // PixelYDimension
 
     Ifd image;
     image.ascii(0x010F, "Contalesto"); // Make

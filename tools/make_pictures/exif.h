@@ -6,7 +6,7 @@
 namespace pictures {
 
 // The APP1 segment a camera writes into its JPEG files: the make and model, the time taken and
-// the exposure, for a photograph of photoWidth × photoHeight.
-QByteArray exifSegment();
+// the exposure, for a photograph of width × height pixels.
+QByteArray exifSegment(int width, int height);
 
 } // namespace pictures

@@ -45,6 +45,23 @@ Indexed reduceByCoverage(const QImage &big, int size, const std::array<double, 1
     return out;
 }
 
+namespace {
+// Calls f(index, colour, key) for every mostly opaque pixel of image, index counting row by row
+// and key the colour with each component shifted right by shift.
+template <typename F> void forEachOpaque(const QImage &image, int shift, F f)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qAlpha(c) < 128)
+                continue;
+            f(size_t(y * image.width() + x), c,
+              qRgb(qRed(c) >> shift, qGreen(c) >> shift, qBlue(c) >> shift));
+        }
+    }
+}
+} // namespace
+
 Indexed reduceTo256(const QImage &image)
 {
     const int w = image.width();
@@ -53,19 +70,13 @@ Indexed reduceTo256(const QImage &image)
     std::map<QRgb, std::array<qint64, 4>> groups; // sums of r, g, b and count
     for (int shift = 0; shift < 8; ++shift) {
         groups.clear();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = image.pixel(x, y);
-                if (qAlpha(c) < 128)
-                    continue;
-                const QRgb key = qRgb(qRed(c) >> shift, qGreen(c) >> shift, qBlue(c) >> shift);
-                auto &g = groups[key];
-                g[0] += qRed(c);
-                g[1] += qGreen(c);
-                g[2] += qBlue(c);
-                g[3] += 1;
-            }
-        }
+        forEachOpaque(image, shift, [&groups](size_t, QRgb c, QRgb key) {
+            auto &g = groups[key];
+            g[0] += qRed(c);
+            g[1] += qGreen(c);
+            g[2] += qBlue(c);
+            g[3] += 1;
+        });
         if (groups.size() <= 255) {
             Indexed out{w, h, {qRgb(0, 0, 0)}, std::vector<int>(size_t(w * h), -1)};
             std::map<QRgb, int> keyIndex;
@@ -75,15 +86,9 @@ Indexed reduceTo256(const QImage &image)
                                            int((g[1] + g[3] / 2) / g[3]),
                                            int((g[2] + g[3] / 2) / g[3])));
             }
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const QRgb c = image.pixel(x, y);
-                    if (qAlpha(c) < 128)
-                        continue;
-                    const QRgb key = qRgb(qRed(c) >> shift, qGreen(c) >> shift, qBlue(c) >> shift);
-                    out.index[size_t(y * w + x)] = keyIndex[key];
-                }
-            }
+            forEachOpaque(image, shift, [&out, &keyIndex](size_t i, QRgb, QRgb key) {
+                out.index[i] = keyIndex[key];
+            });
             return out;
         }
     }

@@ -290,7 +290,7 @@ QByteArray photo()
     if (!jpeg.startsWith("\xFF\xD8"))
         qFatal("JPEG: no start-of-image marker");
     // Cameras put APP1 first, before Qt's JFIF APP0; readers look for it there.
-    return jpeg.left(2) + exifSegment() + jpeg.mid(2);
+    return jpeg.left(2) + exifSegment(photoWidth, photoHeight) + jpeg.mid(2);
 }
 
 } // namespace pictures

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character/silentvoice.h"
 #include "character/speech/modulevoice.h"
+#include "character/tutorvoice.h"
 #include "tests/support/voicerecorder.h"
 #include "tests/support/warninglog.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using character::ModuleVoice;
+using character::TutorVoice;
 using character::VoiceModuleLoader;
 using testsupport::VoiceRecorder;
 using testsupport::WarningLog;
@@ -107,16 +109,17 @@ void TestModuleVoice::withoutAModuleReadsAlongSilently()
     QFETCH(QString, because);
     WarningLog warnings;
     VoiceModuleLoader loader({candidate});
-    ModuleVoice voice(nullptr, loader);
+    auto made = std::make_unique<ModuleVoice>(nullptr, loader);
+    QSignalSpy failed(made.get(), &character::Voice::failed);
+    // The program's voice, as the tutor uses it.
+    TutorVoice voice(std::move(made), true, 1, nullptr);
+    QSignalSpy audio(&voice, &TutorVoice::audioChanged);
     const QString text = QStringLiteral("due tre");
     VoiceRecorder heard(&voice, text);
     loader.start();
     QTRY_VERIFY_WITH_TIMEOUT(loader.isDone(), 10000);
     QVERIFY(!loader.module());
-    QCOMPARE(warnings.messages.size(), 1);
-    QVERIFY2(warnings.messages.first().contains(QStringLiteral("no Italian speech")) &&
-                 warnings.messages.first().contains(because),
-             qPrintable(warnings.messages.first()));
+    QVERIFY2(loader.fault().contains(because), qPrintable(loader.fault()));
 
     voice.say(text);
     QTRY_COMPARE_WITH_TIMEOUT(heard.finishes, 1, 10000);
@@ -124,6 +127,14 @@ void TestModuleVoice::withoutAModuleReadsAlongSilently()
                                      QStringLiteral("finished")}));
     QVERIFY(!voice.audible());
     QCOMPARE(voice.findChildren<character::SilentVoice *>().size(), 1);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first().at(0).toBool(), false);
+    QCOMPARE(audio.first().at(1).toString(), loader.fault());
+    QCOMPARE(warnings.messages.size(), 1);
+    QVERIFY2(warnings.messages.first().contains(QStringLiteral("no Italian speech")) &&
+                 warnings.messages.first().contains(because),
+             qPrintable(warnings.messages.first()));
 }
 
 QTEST_GUILESS_MAIN(TestModuleVoice)

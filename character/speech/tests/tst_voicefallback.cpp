@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "character/silentvoice.h"
 #include "character/speech/espeakvoice.h"
-#include "character/speech/voicefactory.h"
+#include "character/tutorvoice.h"
 
 #include "tests/support/voicerecorder.h"
 #include "tests/support/warninglog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +15,8 @@
 
 using character::AudioOut;
 using character::EspeakVoice;
-using character::SilentVoice;
+using character::TutorVoice;
+using character::Voice;
 using testsupport::VoiceRecorder;
 
 // espeak is loaded once per process, so ctest runs each row in a process of its own.
@@ -63,23 +64,40 @@ void TestVoiceFallback::fallsBackToSilence()
         QVERIFY(QFile::link(QStringLiteral(ESPEAK_NG_DATA_DIR "/") + file, data.filePath(file)));
     }
 
-    auto voice = character::makeVoice(data.path());
-    QVERIFY(qobject_cast<SilentVoice *>(voice.get()) != nullptr);
-    QVERIFY(!voice->audible());
+    // The tutor's voice reads the text along silently and tells why.
+    TutorVoice voice(std::make_unique<EspeakVoice>(AudioOut::Device::Default, data.path()), true, 1,
+                     nullptr);
+    QSignalSpy audio(&voice, &TutorVoice::audioChanged);
     const QString text = QStringLiteral("vi detto ventitré");
-    VoiceRecorder recorder(voice.get(), text);
-    voice->say(text);
+    VoiceRecorder recorder(&voice, text);
+    voice.say(text);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.finishes, 1, 20000);
     QCOMPARE(recorder.log, (QStringList{"word vi", "word detto", "word ventitré", "finished"}));
+    QVERIFY(!voice.audible());
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first().at(0).toBool(), false);
+    const QString why = audio.first().at(1).toString();
+    QVERIFY2(why.contains(QLatin1String("espeak-ng")), qPrintable(why));
 
-    // Made directly, the espeak voice reads along silently too.
+    // Made directly, the espeak voice says nothing of the text: it fails it, for that reason.
     EspeakVoice espeakVoice(AudioOut::Device::Default, data.path());
     QVERIFY(!espeakVoice.usable());
     QVERIFY(!espeakVoice.audible());
+    QSignalSpy failed(&espeakVoice, &Voice::failed);
     VoiceRecorder espeakRecorder(&espeakVoice, text);
     espeakVoice.say(text);
-    QTRY_COMPARE_WITH_TIMEOUT(espeakRecorder.finishes, 1, 20000);
-    QCOMPARE(espeakRecorder.log, recorder.log);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+    QCOMPARE(failed.first().at(0).toString(), why);
+    QCoreApplication::processEvents();
+    QCOMPARE(espeakRecorder.log, QStringList());
+
+    // A second tutor reads along as well.
+    TutorVoice second(std::make_unique<EspeakVoice>(AudioOut::Device::Default, data.path()), true,
+                      1, nullptr);
+    VoiceRecorder secondRecorder(&second, text);
+    second.say(text);
+    QTRY_COMPARE_WITH_TIMEOUT(secondRecorder.finishes, 1, 20000);
+    QCOMPARE(secondRecorder.log, recorder.log);
 
     // One warning for the process, however many voices.
     QCOMPARE(m_warnings->messages.size(), 1);
