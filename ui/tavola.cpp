@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -185,6 +187,7 @@ Tavola::Tavola(TavolaHandlers &handlers, QWidget *parent)
 
     createControls();
     createMenus();
+    rememberDesign();
 
     resize(twips(13905), twips(8310) + menuBar()->sizeHint().height());
     move(twips(2040), twips(1275));
@@ -450,6 +453,52 @@ void Tavola::setKeypadShown(bool shown)
     keypad->setVisible(shown);
 }
 
+void Tavola::rememberDesign()
+{
+    m_surfaceFont = m_surface->font();
+    for (QWidget *control : m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        auto *button = qobject_cast<PictureButton *>(control);
+        m_design.append({control, control->geometry(), control->font(),
+                         control->testAttribute(Qt::WA_SetFont),
+                         button ? button->iconSize() : QSize()});
+    }
+}
+
+// Below the designed size every control shrinks by the same factor, about the surface's top
+// left corner; at the designed size and above each is exactly as designed.
+void Tavola::fitSurface()
+{
+    const QSize room = m_surface->size();
+    const qreal scale = std::min({1.0, qreal(room.width()) / layout::Surface.width(),
+                                  qreal(room.height()) / layout::Surface.height()});
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    const auto scaled = [scale](const QFont &designed) {
+        QFont font = designed;
+        font.setPointSizeF(designed.pointSizeF() * scale);
+        return font;
+    };
+    m_surface->setFont(scaled(m_surfaceFont));
+    for (const Designed &d : std::as_const(m_design)) {
+        if (!d.control)
+            continue;
+        // The words box sets its own font, the largest that shows the whole words.
+        if (d.ownFont && d.control != Text2)
+            d.control->setFont(scaled(d.font));
+        if (auto *label = qobject_cast<Label *>(d.control)) {
+            label->setScale(scale);
+            continue;
+        }
+        d.control->setGeometry(qRound(d.place.x() * scale), qRound(d.place.y() * scale),
+                               qRound(d.place.width() * scale), qRound(d.place.height() * scale));
+        if (auto *button = qobject_cast<PictureButton *>(d.control))
+            button->setIconSize(d.pictureSize * scale);
+        else if (d.control == keypad)
+            keypad->setScale(scale);
+    }
+}
+
 void Tavola::createMenus()
 {
     QMenuBar *bar = menuBar();
@@ -511,6 +560,8 @@ bool Tavola::eventFilter(QObject *watched, QEvent *event)
             if (keyAscii == 0)
                 return true;
         }
+    } else if (watched == m_surface && event->type() == QEvent::Resize) {
+        fitSurface();
     } else if (watched == m_surface) {
         // Controls keep their mouse events, so whatever reaches the surface
         // fell on bare window.
