@@ -12,7 +12,6 @@
 #include "tests/support/taps.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
-#include "ui/layout.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
@@ -581,13 +580,11 @@ void TestTeacherOptions::keypadPlaysAGame()
     const auto key = [this, tap](const char *name) {
         testsupport::press(w().keypad->key(QStringLiteral("tasto") + QLatin1String(name)), tap);
     };
-    // The test screen is 800 px wide, less than the designed surface: taps land on what the
-    // screen shows, so the window gets the designed size.
-    w().showNormal();
-    w().resize(ui::layout::Surface.width(), w().height());
-    QTRY_VERIFY(
-        w().keypad->key(QStringLiteral("tastoInvio"))->visibleRegion().boundingRect().width() ==
-        ui::Keypad::KeySize);
+    // The test screen is 800 px wide, less than the designed surface: the window is drawn
+    // smaller, and every key is where a finger finds it.
+    QVERIFY(w().scale() < 1.0);
+    for (QWidget *k : w().keypad->findChildren<QPushButton *>())
+        QVERIFY(w().rect().contains(k->mapTo(&w(), k->rect().bottomRight())));
     for (const char *name : {"4", "2", "5", "Cancella"}) {
         key(name);
         QVERIFY(w().Text3->hasFocus());
