@@ -400,7 +400,8 @@ void Tavola::createControls()
 void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer)
 {
     // Lines of text on the bare surface: no fill of their own, so that an empty line shows
-    // nothing and a full one sits on the window's tint.
+    // nothing and a full one sits on the window's tint. The tint goes from mid green to bright
+    // green, blue or white as the game goes on: black text stands out from all of them.
     const auto line = [this](const char *name, const QRect &place, const QFont &font,
                              const QColor &fore) {
         auto *label = new Label(place, m_surface);
@@ -412,14 +413,14 @@ void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer
         return label;
     };
     lblHint = line("lblHint", layout::Hint, looks::font(Face::MsSansSerif, 12, true),
-                   QColor(0x00, 0x00, 0x80));
+                   QColor(0x00, 0x00, 0x00));
     lblHint->setAccessibleDescription(texts::HintName);
     lblAudio = line("lblAudio", layout::Audio, looks::font(Face::MsSansSerif, 12, true),
-                    QColor(0x80, 0x00, 0x00));
+                    QColor(0x00, 0x00, 0x00));
     lblAudio->setText(texts::AudioUnavailable);
     lblAudio->hide();
     lblOptions = line("lblOptions", layout::Options, looks::font(Face::MsSansSerif, 9),
-                      QColor(0x20, 0x20, 0x20));
+                      QColor(0x00, 0x00, 0x00));
     lblOptions->setAccessibleDescription(texts::OptionsName);
 
     keypad = new Keypad(m_surface);
