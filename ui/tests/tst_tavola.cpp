@@ -1268,19 +1268,20 @@ void TstTavola::keypadTypesLikeAKeyboard()
         if (code == '7')
             code = 0;
     };
-    for (const char *key : {"4", "7", "0", "5", "Cancella", "2"}) {
+    // A digit twice in quick succession too: the second tap is no double click that is lost.
+    for (const char *key : {"4", "7", "0", "5", "5", "Cancella", "2"}) {
         press(keypadKey(*m_window, QLatin1String(key)), tap);
         QVERIFY(box->hasFocus());
     }
-    QCOMPARE(box->text(), QStringLiteral("402"));
-    QCOMPARE(m_handlers->keys, (QList<qint16>{'4', '7', '0', '5', 8, '2'}));
+    QCOMPARE(box->text(), QStringLiteral("4052"));
+    QCOMPARE(m_handlers->keys, (QList<qint16>{'4', '7', '0', '5', '5', 8, '2'}));
     press(keypadKey(*m_window, QStringLiteral("Invio")), tap);
     QCOMPARE(m_handlers->keys.last(), qint16(13));
     QCOMPARE(m_handlers->count("cmdNext_Click"), 0);
     QVERIFY(box->hasFocus());
     // Typing still works beside it.
     QTest::keyClicks(box, QStringLiteral("9"));
-    QCOMPARE(box->text(), QStringLiteral("4029"));
+    QCOMPARE(box->text(), QStringLiteral("40529"));
 }
 
 void TstTavola::keypadOnMoveOn_data()
