@@ -91,8 +91,9 @@ ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWid
     tabToChosen(m_massimo);
     tabToChosen(m_tastierino);
 
-    auto *hint = new QLabel(QStringLiteral("Per sentire di nuovo il numero: tasto F5 o un clic sul "
-                                           "mago.\nLe modifiche valgono dal prossimo esercizio."),
+    auto *hint = new QLabel(QStringLiteral("Per sentire di nuovo il numero: il pulsante Ripeti, il "
+                                           "tasto F5 o un clic sul mago.\nLe modifiche valgono dal "
+                                           "prossimo esercizio."),
                             this);
     hint->setObjectName(QStringLiteral("suggerimento"));
 

@@ -73,6 +73,22 @@ Keypad::Keypad(QWidget *parent) : QWidget(parent)
     connect(invio, &QPushButton::clicked, this, &Keypad::enter);
 
     resize(3 * KeySize + 2 * Gap, 4 * KeySize + 3 * Gap);
+    for (QPushButton *key : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        m_designed.append({key, key->geometry(), key->font()});
+}
+
+void Keypad::setScale(qreal scale)
+{
+    const auto scaled = [scale](int n) {
+        return qRound(n * scale);
+    };
+    for (const Designed &d : std::as_const(m_designed)) {
+        d.key->setGeometry(scaled(d.place.x()), scaled(d.place.y()), scaled(d.place.width()),
+                           scaled(d.place.height()));
+        QFont font = d.font;
+        font.setPointSizeF(d.font.pointSizeF() * scale);
+        d.key->setFont(font);
+    }
 }
 
 void Keypad::setTargets(QWidget *answer, QWidget *moveOn)

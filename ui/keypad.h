@@ -25,6 +25,9 @@ public:
     // The answer box the digits go to, and the control on which they do nothing.
     void setTargets(QWidget *answer, QWidget *moveOn);
 
+    // Keys and captions this many times their designed size (the window on a small screen).
+    void setScale(qreal scale);
+
     // "tasto0" … "tasto9", "tastoCancella", "tastoInvio".
     QPushButton *key(const QString &name) const;
 
@@ -32,6 +35,13 @@ private:
     void typeKey(int key, const QString &text);
     void enter();
 
+    struct Designed
+    {
+        QPushButton *key;
+        QRect place;
+        QFont font;
+    };
+    QList<Designed> m_designed;
     QWidget *m_answer = nullptr;
     QWidget *m_moveOn = nullptr;
 };

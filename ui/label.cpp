@@ -5,7 +5,8 @@
 
 namespace ui {
 
-Label::Label(const QRect &designed, QWidget *parent) : QLabel(parent), m_designed(designed)
+Label::Label(const QRect &designed, QWidget *parent)
+    : QLabel(parent), m_base(designed), m_designed(designed)
 {
     setAutoFillBackground(true);
     // Text starts right at the border, as on Windows, not an "x" away from it.
@@ -27,6 +28,13 @@ void Label::setAccessiblePrefix(const QString &prefix)
 {
     m_accessiblePrefix = prefix;
     updateAccessibleName();
+}
+
+void Label::setScale(qreal scale)
+{
+    m_designed = QRect(qRound(m_base.x() * scale), qRound(m_base.y() * scale),
+                       qRound(m_base.width() * scale), qRound(m_base.height() * scale));
+    fit();
 }
 
 QColor Label::foreColor() const

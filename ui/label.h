@@ -25,6 +25,10 @@ public:
     QString accessiblePrefix() const { return m_accessiblePrefix; }
     void setAccessiblePrefix(const QString &prefix);
 
+    // The window drawn smaller on a small screen: the designed place times this factor
+    // (1, the design, unless the window scales it down).
+    void setScale(qreal scale);
+
     QColor foreColor() const;
     void setForeColor(const QColor &color);
     QColor backColor() const;
@@ -37,7 +41,8 @@ private:
     void fit();
     void updateAccessibleName();
 
-    QRect m_designed;
+    QRect m_base;     // as designed
+    QRect m_designed; // as designed, scaled with the window
     QString m_accessiblePrefix;
 };
 

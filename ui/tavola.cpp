@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -185,6 +187,7 @@ Tavola::Tavola(TavolaHandlers &handlers, QWidget *parent)
 
     createControls();
     createMenus();
+    rememberDesign();
 
     resize(twips(13905), twips(8310) + menuBar()->sizeHint().height());
     move(twips(2040), twips(1275));
@@ -400,7 +403,8 @@ void Tavola::createControls()
 void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer)
 {
     // Lines of text on the bare surface: no fill of their own, so that an empty line shows
-    // nothing and a full one sits on the window's tint.
+    // nothing and a full one sits on the window's tint. The tint goes from mid green to bright
+    // green, blue or white as the game goes on: black text stands out from all of them.
     const auto line = [this](const char *name, const QRect &place, const QFont &font,
                              const QColor &fore) {
         auto *label = new Label(place, m_surface);
@@ -412,14 +416,14 @@ void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer
         return label;
     };
     lblHint = line("lblHint", layout::Hint, looks::font(Face::MsSansSerif, 12, true),
-                   QColor(0x00, 0x00, 0x80));
+                   QColor(0x00, 0x00, 0x00));
     lblHint->setAccessibleDescription(texts::HintName);
     lblAudio = line("lblAudio", layout::Audio, looks::font(Face::MsSansSerif, 12, true),
-                    QColor(0x80, 0x00, 0x00));
+                    QColor(0x00, 0x00, 0x00));
     lblAudio->setText(texts::AudioUnavailable);
     lblAudio->hide();
     lblOptions = line("lblOptions", layout::Options, looks::font(Face::MsSansSerif, 9),
-                      QColor(0x20, 0x20, 0x20));
+                      QColor(0x00, 0x00, 0x00));
     lblOptions->setAccessibleDescription(texts::OptionsName);
 
     keypad = new Keypad(m_surface);
@@ -451,6 +455,52 @@ void Tavola::setOptionsLine(const QString &line)
 void Tavola::setKeypadShown(bool shown)
 {
     keypad->setVisible(shown);
+}
+
+void Tavola::rememberDesign()
+{
+    m_surfaceFont = m_surface->font();
+    for (QWidget *control : m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        auto *button = qobject_cast<PictureButton *>(control);
+        m_design.append({control, control->geometry(), control->font(),
+                         control->testAttribute(Qt::WA_SetFont),
+                         button ? button->iconSize() : QSize()});
+    }
+}
+
+// Below the designed size every control shrinks by the same factor, about the surface's top
+// left corner; at the designed size and above each is exactly as designed.
+void Tavola::fitSurface()
+{
+    const QSize room = m_surface->size();
+    const qreal scale = std::min({1.0, qreal(room.width()) / layout::Surface.width(),
+                                  qreal(room.height()) / layout::Surface.height()});
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    const auto scaled = [scale](const QFont &designed) {
+        QFont font = designed;
+        font.setPointSizeF(designed.pointSizeF() * scale);
+        return font;
+    };
+    m_surface->setFont(scaled(m_surfaceFont));
+    for (const Designed &d : std::as_const(m_design)) {
+        if (!d.control)
+            continue;
+        // The words box sets its own font, the largest that shows the whole words.
+        if (d.ownFont && d.control != Text2)
+            d.control->setFont(scaled(d.font));
+        if (auto *label = qobject_cast<Label *>(d.control)) {
+            label->setScale(scale);
+            continue;
+        }
+        d.control->setGeometry(qRound(d.place.x() * scale), qRound(d.place.y() * scale),
+                               qRound(d.place.width() * scale), qRound(d.place.height() * scale));
+        if (auto *button = qobject_cast<PictureButton *>(d.control))
+            button->setIconSize(d.pictureSize * scale);
+        else if (d.control == keypad)
+            keypad->setScale(scale);
+    }
 }
 
 void Tavola::createMenus()
@@ -517,6 +567,8 @@ bool Tavola::eventFilter(QObject *watched, QEvent *event)
             if (keyAscii == 0)
                 return true;
         }
+    } else if (watched == m_surface && event->type() == QEvent::Resize) {
+        fitSurface();
     } else if (watched == m_surface) {
         // Controls keep their mouse events, so whatever reaches the surface
         // fell on bare window.

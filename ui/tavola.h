@@ -10,7 +10,11 @@
 // directly through the members. The character control Agent1 belongs to the
 // game's side and is parented to the window so that it dies with it.
 
+#include <QFont>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 
 #include <QtGlobal>
 
@@ -66,6 +70,11 @@ public:
     // Whether the keypad shows on the screen (hidden as designed).
     void setKeypadShown(bool shown);
 
+    // How much smaller than designed the surface is drawn: 1 at the designed size and above;
+    // below it, the whole surface (places, sizes, fonts, pictures, keypad) shrinks by one factor
+    // so that nothing is cut off on a small screen.
+    qreal scale() const { return m_scale; }
+
     // Controls, in creation order, named as designed; a few words on what each is for.
     QListWidget *List1 = nullptr;    // hidden: the wizard's 76 animation names
     QFrame *Picture1 = nullptr;      // hidden, empty: Agent1's box (the wizard draws in an overlay)
@@ -114,12 +123,27 @@ protected:
 private:
     void createControls();
     void createAddedControls(const QFont &buttonFont, const QCursor &pointer);
+    void rememberDesign();
+    void fitSurface();
     void createMenus();
 
     TavolaHandlers &m_handlers;
     QWidget *m_surface = nullptr; // the client area the design is measured from
     bool m_activated = false;
     bool m_surfacePressed = false; // a left press began on bare surface
+
+    // Each control of the surface as designed, for drawing the surface smaller.
+    struct Designed
+    {
+        QPointer<QWidget> control;
+        QRect place;
+        QFont font;
+        bool ownFont = false;
+        QSize pictureSize;
+    };
+    QList<Designed> m_design;
+    QFont m_surfaceFont;
+    qreal m_scale = 1.0;
 };
 
 } // namespace ui

@@ -12,7 +12,6 @@
 #include "tests/support/taps.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
-#include "ui/layout.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
 #include "ui/wordsbox.h"
@@ -25,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using game::Dialogs;
@@ -92,6 +93,7 @@ private slots:
     void lockedPresetChangesNothing();
     void optionsLineFollowsTheOptions();
     // Before any test that makes a touch screen: Qt keeps it listed from then on.
+    void linesReadableOnEveryTint();
     void keypadWhenShown_data();
     void keypadWhenShown();
     void keypadPlaysAGame_data();
@@ -527,6 +529,43 @@ void TestTeacherOptions::optionsLineFollowsTheOptions()
     QCOMPARE(w().Impostazioni->toolTip(), designedTip);
 }
 
+namespace {
+
+// Contrast of two colours as screen-reading guidance measures it: 1 (none) to 21.
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The added lines have no fill of their own: they must read on whatever tint the game has
+// given the window, from the first exercise to a long game's (3:1 and more, as for large text).
+void TestTeacherOptions::linesReadableOnEveryTint()
+{
+    start();
+    for (const qint16 correct : {0, 5, 60, 130, 32767}) {
+        for (const qint16 wrong : {0, 1, 4, 5, 100, 235, 32767}) {
+            const QColor tint = QColor::fromRgb(game::tint(correct, wrong));
+            for (ui::Label *line : {w().lblHint, w().lblOptions, w().lblAudio}) {
+                QVERIFY2(contrast(line->foreColor(), tint) >= 3.0,
+                         qPrintable(QStringLiteral("%1 on %2 after %3 right, %4 wrong")
+                                        .arg(line->objectName(), tint.name())
+                                        .arg(correct)
+                                        .arg(wrong)));
+            }
+        }
+    }
+}
+
 void TestTeacherOptions::keypadWhenShown_data()
 {
     QTest::addColumn<QByteArray>("preset");
@@ -581,13 +620,11 @@ void TestTeacherOptions::keypadPlaysAGame()
     const auto key = [this, tap](const char *name) {
         testsupport::press(w().keypad->key(QStringLiteral("tasto") + QLatin1String(name)), tap);
     };
-    // The test screen is 800 px wide, less than the designed surface: taps land on what the
-    // screen shows, so the window gets the designed size.
-    w().showNormal();
-    w().resize(ui::layout::Surface.width(), w().height());
-    QTRY_VERIFY(
-        w().keypad->key(QStringLiteral("tastoInvio"))->visibleRegion().boundingRect().width() ==
-        ui::Keypad::KeySize);
+    // The test screen is 800 px wide, less than the designed surface: the window is drawn
+    // smaller, and every key is where a finger finds it.
+    QVERIFY(w().scale() < 1.0);
+    for (QWidget *k : w().keypad->findChildren<QPushButton *>())
+        QVERIFY(w().rect().contains(k->mapTo(&w(), k->rect().bottomRight())));
     for (const char *name : {"4", "2", "5", "Cancella"}) {
         key(name);
         QVERIFY(w().Text3->hasFocus());

@@ -109,6 +109,7 @@ void TestImpostazioniDialog::offersTheRanges()
     const auto *hint = dialog.findChild<QLabel *>(QStringLiteral("suggerimento"));
     QVERIFY(hint);
     QVERIFY(hint->text().contains(QStringLiteral("F5")));
+    QVERIFY(hint->text().contains(QStringLiteral("Ripeti")));
     // Not locked: no notice, and OK is there.
     QVERIFY(!dialog.locked());
     QVERIFY(dialog.lockNotice()->isHidden());

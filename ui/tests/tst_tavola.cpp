@@ -144,6 +144,8 @@ private slots:
     void keypadOnMoveOn();
     void ripetiRepeatsAndLeavesTheFocus_data();
     void ripetiRepeatsAndLeavesTheFocus();
+    void smallScreens_data();
+    void smallScreens();
 
 private:
     void showActive();
@@ -1270,19 +1272,20 @@ void TstTavola::keypadTypesLikeAKeyboard()
         if (code == '7')
             code = 0;
     };
-    for (const char *key : {"4", "7", "0", "5", "Cancella", "2"}) {
+    // A digit twice in quick succession too: the second tap is no double click that is lost.
+    for (const char *key : {"4", "7", "0", "5", "5", "Cancella", "2"}) {
         press(keypadKey(*m_window, QLatin1String(key)), tap);
         QVERIFY(box->hasFocus());
     }
-    QCOMPARE(box->text(), QStringLiteral("402"));
-    QCOMPARE(m_handlers->keys, (QList<qint16>{'4', '7', '0', '5', 8, '2'}));
+    QCOMPARE(box->text(), QStringLiteral("4052"));
+    QCOMPARE(m_handlers->keys, (QList<qint16>{'4', '7', '0', '5', '5', 8, '2'}));
     press(keypadKey(*m_window, QStringLiteral("Invio")), tap);
     QCOMPARE(m_handlers->keys.last(), qint16(13));
     QCOMPARE(m_handlers->count("cmdNext_Click"), 0);
     QVERIFY(box->hasFocus());
     // Typing still works beside it.
     QTest::keyClicks(box, QStringLiteral("9"));
-    QCOMPARE(box->text(), QStringLiteral("4029"));
+    QCOMPARE(box->text(), QStringLiteral("40529"));
 }
 
 void TstTavola::keypadOnMoveOn_data()
@@ -1338,6 +1341,91 @@ void TstTavola::ripetiRepeatsAndLeavesTheFocus()
     QCOMPARE(m_handlers->calls, QStringList{QStringLiteral("Ripeti_Click")});
     QVERIFY(m_window->Text3->hasFocus());
     QCOMPARE(m_handlers->keys, QList<qint16>());
+}
+
+void TstTavola::smallScreens_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("smaller"); // drawn below the designed size
+    QTest::newRow("800×600") << QSize(800, 600) << true;
+    QTest::newRow("1024×600") << QSize(1024, 600) << true;
+    QTest::newRow("1024×768") << QSize(1024, 768) << false;
+    QTest::newRow("1280×1024") << QSize(1280, 1024) << false;
+}
+
+// On a small screen (an old projector) the whole surface is drawn smaller by one factor, so
+// that nothing is cut off; at the designed size and above nothing changes.
+void TstTavola::smallScreens()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, smaller);
+    // A title bar and a panel take about 80 px of the screen's height; the menu bar is the
+    // window's own.
+    const QSize window(screen.width(), screen.height() - 80);
+    m_window->setKeypadShown(true);
+    m_window->resize(window);
+    showActive();
+    QTRY_COMPARE(m_window->size(), window);
+    const QSize room = surface()->size();
+    const qreal factor = std::min({1.0, room.width() / 927.0, room.height() / 554.0});
+    QCOMPARE(factor < 1.0, smaller);
+    QCOMPARE(m_window->scale(), factor);
+    // Captions at their longest.
+    m_window->lblMessage->setText(QStringLiteral("Sbagliato!! 9.999.999"));
+    m_window->lblHint->setText(
+        QStringLiteral("Le cifre sono giuste, ma in un altro ordine: si scrive 9.999.999."));
+    m_window->Text2->setText(QStringLiteral("quattrocentocinquantaquattro"));
+    for (ui::Label *count : {m_window->lblScore, m_window->lblScore1, m_window->lblScore2})
+        count->setText(QStringLiteral("32767"));
+    m_window->lblAudio->show();
+
+    const auto scaled = [factor](const QRect &r) {
+        return QRect(qRound(r.x() * factor), qRound(r.y() * factor), qRound(r.width() * factor),
+                     qRound(r.height() * factor));
+    };
+    QList<QWidget *> shown;
+    for (QWidget *child : surface()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            shown << child;
+    QVERIFY(shown.size() >= 17);
+    for (QWidget *control : std::as_const(shown)) {
+        // Nothing cut off.
+        QVERIFY2(surface()->rect().contains(control->geometry()),
+                 qPrintable(control->objectName()));
+    }
+    // Windowed controls keep the design's proportions, and the added ones their places.
+    const QList<QPair<QWidget *, QRect>> designed = {
+        {m_window->Text3, twipsRect(120, 5160, 9975, 1455)},
+        {m_window->Text2, twipsRect(120, 1440, 13575, 1335)},
+        {m_window->cmdNext, twipsRect(720, 6720, 1815, 1095)},
+        {m_window->cmdExit, twipsRect(7800, 6720, 1815, 1095)},
+        {m_window->keypad, ui::layout::Keypad},
+        {m_window->cmdRipeti, ui::layout::Ripeti},
+    };
+    for (const auto &[control, place] : designed)
+        QCOMPARE(control->geometry(), scaled(place));
+    QCOMPARE(m_window->lblHint->pos(), scaled(ui::layout::Hint).topLeft());
+    QCOMPARE(m_window->lblScore1->pos(), scaled(twipsRect(4830, 4080, 540, 885)).topLeft());
+    // Fonts shrink with the rest: the answer box, a heading, a keypad key.
+    QCOMPARE(m_window->Text3->font().pointSizeF(), 36.0 * factor);
+    QCOMPARE(m_window->Label3->font().pointSizeF(), 18.0 * factor);
+    QCOMPARE(keypadKey(*m_window, QStringLiteral("5"))->height(), qRound(64 * factor));
+    QCOMPARE(m_window->cmdNext->iconSize(), QSize(32, 32) * factor);
+    // The longest words whole, and tall enough to read.
+    QVERIFY(m_window->Text2->fontMetrics().horizontalAdvance(m_window->Text2->text()) <=
+            m_window->Text2->textRoom());
+    QVERIFY(m_window->Text2->fontMetrics().height() <= m_window->Text2->height());
+    // The verdict and the hint stay clear of each other and of the words box.
+    QVERIFY(!m_window->lblMessage->geometry().intersects(m_window->lblHint->geometry()));
+    QVERIFY(!m_window->lblHint->geometry().intersects(m_window->Text2->geometry()));
+
+    // Back on a large screen, everything is as designed again.
+    m_window->resize(1280, 944);
+    QTRY_COMPARE(m_window->scale(), 1.0);
+    for (const auto &[control, place] : designed)
+        QCOMPARE(control->geometry(), place);
+    QCOMPARE(m_window->Text3->font().pointSizeF(), 36.0);
+    QCOMPARE(m_window->lblScore1->pos(), twipsRect(4830, 4080, 540, 885).topLeft());
 }
 
 QTEST_MAIN(TstTavola)
