@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,7 +30,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,36 @@ QString windowProperty(WId window, const char *name)
     const auto m = value.match(QString::fromUtf8(xprop.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1) : QString();
 }
+
+// Runs an action on the first window of type T that becomes active, once its activation has
+// been handled: for a modal box that runs its own event loop, without looking for it on a timer.
+template <typename T> class WhenActive : public QObject
+{
+public:
+    explicit WhenActive(std::function<void(T *)> action) : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<T *>(watched);
+        if (window && m_action && event->type() == QEvent::WindowActivate) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, target = QPointer<T>(window)] {
+                    if (target && m_action)
+                        std::exchange(m_action, nullptr)(target);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(T *)> m_action;
+};
 
 } // namespace
 
@@ -122,15 +155,9 @@ void TestSettingsDialog::byKeyboardUnderTheWindowManager()
     QString title;
     QString visibleTitle;
     bool worked = false;
-    auto *poll = new QTimer(this);
-    poll->setInterval(20);
-    connect(poll, &QTimer::timeout, this, [&, poll] {
-        auto *dialog = qobject_cast<ui::ImpostazioniDialog *>(QApplication::activeModalWidget());
-        // Keys go to it once the window manager has made it the active window.
-        if (!dialog || !dialog->isActiveWindow() || !QApplication::focusWidget())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    // Works the dialog once the window manager has made it the active window: keys go to it
+    // from then on. (Run after the activation is handled, not inside it.)
+    WhenActive<ui::ImpostazioniDialog> watch([&](ui::ImpostazioniDialog *dialog) {
         title = windowProperty(dialog->winId(), "_NET_WM_NAME");
         visibleTitle = windowProperty(dialog->winId(), "_NET_WM_VISIBLE_NAME");
         // Two ranges down to 20, Tab to listening, Space ticks it, Enter is OK.
@@ -139,7 +166,6 @@ void TestSettingsDialog::byKeyboardUnderTheWindowManager()
             QTest::keyClick(QApplication::focusWidget(), key);
         worked = true;
     });
-    poll->start();
     // Alt+I, the access key of "Impostazioni" on the menu bar.
     QTest::keyClick(w().windowHandle(), Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(worked, 10000);

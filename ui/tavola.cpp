@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tavola.h"
 
+#include "ui/animationnames.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/layoutscale.h"
 #include "ui/looks.h"
 #include "ui/photobox.h"
 #include "ui/picturebutton.h"
@@ -58,86 +60,6 @@ void setColors(QWidget *widget, QPalette::ColorRole backRole, const QColor &back
     widget->setPalette(p);
 }
 
-// The wizard's animations, in the order the list was filled.
-const QStringList animationNames = {
-    QStringLiteral("Acknowledge"),
-    QStringLiteral("Alert"),
-    QStringLiteral("Announce"),
-    QStringLiteral("Blink"),
-    QStringLiteral("Confused"),
-    QStringLiteral("Congratulate"),
-    QStringLiteral("Congratulate_2"),
-    QStringLiteral("Decline"),
-    QStringLiteral("DoMagic1"),
-    QStringLiteral("DoMagic2"),
-    QStringLiteral("DontRecognize"),
-    QStringLiteral("Explain"),
-    QStringLiteral("GestureDown"),
-    QStringLiteral("GestureLeft"),
-    QStringLiteral("GestureRight"),
-    QStringLiteral("GestureUp"),
-    QStringLiteral("GetAttention"),
-    QStringLiteral("GetAttentionContinued"),
-    QStringLiteral("GetAttentionReturn"),
-    QStringLiteral("Greet"),
-    QStringLiteral("Hearing_1"),
-    QStringLiteral("Hearing_2"),
-    QStringLiteral("Hearing_3"),
-    QStringLiteral("Hearing_4"),
-    QStringLiteral("Hide"),
-    QStringLiteral("Idle1_1"),
-    QStringLiteral("Idle1_2"),
-    QStringLiteral("Idle1_3"),
-    QStringLiteral("Idle1_4"),
-    QStringLiteral("Idle1_5"),
-    QStringLiteral("Idle1_6"),
-    QStringLiteral("Idle2_1"),
-    QStringLiteral("Idle2_2"),
-    QStringLiteral("Idle2_3"),
-    QStringLiteral("Idle3_1"),
-    QStringLiteral("Idle3_2"),
-    QStringLiteral("LookDown"),
-    QStringLiteral("LookDownBlink"),
-    QStringLiteral("LookDownReturn"),
-    QStringLiteral("LookLeft"),
-    QStringLiteral("LookLeftBlink"),
-    QStringLiteral("LookLeftReturn"),
-    QStringLiteral("LookRight"),
-    QStringLiteral("LookRightBlink"),
-    QStringLiteral("LookRightReturn"),
-    QStringLiteral("LookUp"),
-    QStringLiteral("LookUpBlink"),
-    QStringLiteral("LookUpReturn"),
-    QStringLiteral("MoveDown"),
-    QStringLiteral("MoveLeft"),
-    QStringLiteral("MoveRight"),
-    QStringLiteral("MoveUp"),
-    QStringLiteral("Pleased"),
-    QStringLiteral("Process"),
-    QStringLiteral("Processing"),
-    QStringLiteral("Read"),
-    QStringLiteral("ReadContinued"),
-    QStringLiteral("ReadReturn"),
-    QStringLiteral("Reading"),
-    QStringLiteral("RestPose"),
-    QStringLiteral("Sad"),
-    QStringLiteral("Search"),
-    QStringLiteral("Searching"),
-    QStringLiteral("Show"),
-    QStringLiteral("StartListening"),
-    QStringLiteral("StopListening"),
-    QStringLiteral("Suggest"),
-    QStringLiteral("Surprised"),
-    QStringLiteral("Think"),
-    QStringLiteral("Thinking"),
-    QStringLiteral("Uncertain"),
-    QStringLiteral("Wave"),
-    QStringLiteral("Write"),
-    QStringLiteral("WriteContinued"),
-    QStringLiteral("WriteReturn"),
-    QStringLiteral("Writing"),
-};
-
 struct LabelLook
 {
     QFont font;
@@ -187,7 +109,7 @@ Tavola::Tavola(TavolaHandlers &handlers, QWidget *parent)
 
     createControls();
     createMenus();
-    rememberDesign();
+    m_layout = std::make_unique<LayoutScale>(m_surface);
 
     resize(twips(13905), twips(8310) + menuBar()->sizeHint().height());
     move(twips(2040), twips(1275));
@@ -220,7 +142,7 @@ void Tavola::createControls()
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(designed(5640, 2760, 1920, 1815));
     setColors(List1, QPalette::Base, windowBack, QPalette::Text, windowText);
-    List1->addItems(animationNames);
+    List1->addItems(animationNames());
     List1->hide();
 
     Picture1 = new QFrame(m_surface);
@@ -457,50 +379,18 @@ void Tavola::setKeypadShown(bool shown)
     keypad->setVisible(shown);
 }
 
-void Tavola::rememberDesign()
+// Below the designed size every control shrinks by the same factor; at the designed size and
+// above each is exactly as designed.
+qreal Tavola::scale() const
 {
-    m_surfaceFont = m_surface->font();
-    for (QWidget *control : m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        auto *button = qobject_cast<PictureButton *>(control);
-        m_design.append({control, control->geometry(), control->font(),
-                         control->testAttribute(Qt::WA_SetFont),
-                         button ? button->iconSize() : QSize()});
-    }
+    return m_layout->scale();
 }
 
-// Below the designed size every control shrinks by the same factor, about the surface's top
-// left corner; at the designed size and above each is exactly as designed.
 void Tavola::fitSurface()
 {
     const QSize room = m_surface->size();
-    const qreal scale = std::min({1.0, qreal(room.width()) / layout::Surface.width(),
-                                  qreal(room.height()) / layout::Surface.height()});
-    if (qFuzzyCompare(scale, m_scale))
-        return;
-    m_scale = scale;
-    const auto scaled = [scale](const QFont &designed) {
-        QFont font = designed;
-        font.setPointSizeF(designed.pointSizeF() * scale);
-        return font;
-    };
-    m_surface->setFont(scaled(m_surfaceFont));
-    for (const Designed &d : std::as_const(m_design)) {
-        if (!d.control)
-            continue;
-        // The words box sets its own font, the largest that shows the whole words.
-        if (d.ownFont && d.control != Text2)
-            d.control->setFont(scaled(d.font));
-        if (auto *label = qobject_cast<Label *>(d.control)) {
-            label->setScale(scale);
-            continue;
-        }
-        d.control->setGeometry(qRound(d.place.x() * scale), qRound(d.place.y() * scale),
-                               qRound(d.place.width() * scale), qRound(d.place.height() * scale));
-        if (auto *button = qobject_cast<PictureButton *>(d.control))
-            button->setIconSize(d.pictureSize * scale);
-        else if (d.control == keypad)
-            keypad->setScale(scale);
-    }
+    m_layout->apply(std::min({1.0, qreal(room.width()) / layout::Surface.width(),
+                              qreal(room.height()) / layout::Surface.height()}));
 }
 
 void Tavola::createMenus()

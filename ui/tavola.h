@@ -10,11 +10,9 @@
 // directly through the members. The character control Agent1 belongs to the
 // game's side and is parented to the window so that it dies with it.
 
-#include <QFont>
-#include <QList>
 #include <QMainWindow>
-#include <QPointer>
-#include <QRect>
+
+#include <memory>
 
 #include <QtGlobal>
 
@@ -29,6 +27,7 @@ namespace ui {
 
 class Keypad;
 class Label;
+class LayoutScale;
 class PictureButton;
 class WordsBox;
 
@@ -73,7 +72,7 @@ public:
     // How much smaller than designed the surface is drawn: 1 at the designed size and above;
     // below it, the whole surface (places, sizes, fonts, pictures, keypad) shrinks by one factor
     // so that nothing is cut off on a small screen.
-    qreal scale() const { return m_scale; }
+    qreal scale() const;
 
     // Controls, in creation order, named as designed; a few words on what each is for.
     QListWidget *List1 = nullptr;    // hidden: the wizard's 76 animation names
@@ -123,7 +122,6 @@ protected:
 private:
     void createControls();
     void createAddedControls(const QFont &buttonFont, const QCursor &pointer);
-    void rememberDesign();
     void fitSurface();
     void createMenus();
 
@@ -132,18 +130,7 @@ private:
     bool m_activated = false;
     bool m_surfacePressed = false; // a left press began on bare surface
 
-    // Each control of the surface as designed, for drawing the surface smaller.
-    struct Designed
-    {
-        QPointer<QWidget> control;
-        QRect place;
-        QFont font;
-        bool ownFont = false;
-        QSize pictureSize;
-    };
-    QList<Designed> m_design;
-    QFont m_surfaceFont;
-    qreal m_scale = 1.0;
+    std::unique_ptr<LayoutScale> m_layout; // the surface as designed, drawn smaller
 };
 
 } // namespace ui
