@@ -175,6 +175,9 @@ bool Game::openWindow()
     }
     // A click on the tutor asks for the number again, as F5 does.
     connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
+    connect(&merlin(), &character::Character::audioChanged, this,
+            [this](bool audible) { audioChanged(audible); });
+    w->lblAudio->setVisible(!m_audible);
     m_ticker.start();
     w->setOptionsLine(optionsLine(m_settings));
     w->setKeypadShown(keypadShown(m_settings.tastierino, hasTouchScreen()));
@@ -314,7 +317,8 @@ void Game::cmdNext_Click()
     // Listening dictation keeps the words out of the box, and so out of the
     // screen reader's reach, until the answer is judged.
     m_words = words;
-    m_wordsHeld = m_settings.ascolto;
+    // Without sound, a dictation to be heard would leave nothing to answer from.
+    m_wordsHeld = m_settings.ascolto && m_audible;
     if (!m_wordsHeld)
         w->Text2->setText(words);
 
@@ -374,6 +378,18 @@ void Game::Text3_KeyPress(qint16 &KeyAscii)
     if (m_wordsHeld) {
         m_wordsHeld = false;
         w.Text2->setText(m_words);
+    }
+}
+
+void Game::audioChanged(bool audible)
+{
+    m_audible = audible;
+    if (!m_window)
+        return;
+    m_window->lblAudio->setVisible(!audible);
+    if (!audible && m_wordsHeld) {
+        m_wordsHeld = false;
+        m_window->Text2->setText(m_words);
     }
 }
 

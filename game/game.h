@@ -97,6 +97,9 @@ private:
     // The hint for a wrong answer of this kind, on its line and in the tutor's mouth.
     void sayHint(Mistake kind);
     void showHint(const QString &text);
+    // Whether the child hears the tutor, as he last said: without sound the words show at once
+    // and a line says why; listening dictation comes back with the next number after a sound.
+    void audioChanged(bool audible);
     // What the review shows of this game.
     ui::Review review() const;
     // The window's number words: "inserisci numero" for the amount 0 first.
@@ -109,6 +112,7 @@ private:
     // keeps them back (listening dictation, until the answer is judged).
     QString m_words;
     bool m_wordsHeld = false;
+    bool m_audible = true;
     // The last "say it again" of this exercise, which may still be waiting.
     std::optional<character::Request> m_repeat;
     // The hint he was last asked to say in this exercise.

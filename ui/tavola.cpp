@@ -371,6 +371,8 @@ void Tavola::createAddedControls(const QFont &buttonFont, const QCursor &pointer
 void Tavola::setOptionsLine(const QString &line)
 {
     lblOptions->setText(line);
+    // Shown only with a text: an empty line is no place the tutor must keep clear of.
+    lblOptions->setVisible(!line.isEmpty());
     Impostazioni->setToolTip(line);
 }
 

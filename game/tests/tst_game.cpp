@@ -66,6 +66,7 @@ private slots:
     void childWhoWaitsKeepsTheRequestLog();
     void tutorKeepsClearOfWhatTheChildReads();
     void saturation();
+    void listeningWithoutSound();
     void largeNumbers_data();
     void largeNumbers();
     void newGame_data();
@@ -435,6 +436,35 @@ void TestGame::largeNumbers()
     QCOMPARE(w().lblMessage->text(), right ? QStringLiteral("Esatto, è incredibile!!!")
                                            : QStringLiteral("Sbagliato!! 7.777.777"));
     QCOMPARE(m_game->state().CorrectCount, right ? 1 : 0);
+}
+
+// A dictation to be heard with nothing to hear: the words show at once with a line saying why,
+// and listening dictation comes back with the number after a sound has played.
+void TestGame::listeningWithoutSound()
+{
+    m_store.settings.ascolto = true;
+    m_draw->next = {21, 22, 24};
+    start();
+    QCOMPARE(w().Text2->text(), QString()); // held back, as designed
+    QVERIFY(!w().lblAudio->isVisible());
+    merlin().reportAudio(false, QStringLiteral("nessun dispositivo audio"));
+    QCOMPARE(w().Text2->text(), QStringLiteral("ventuno"));
+    QVERIFY(w().lblAudio->isVisible());
+    QCOMPARE(w().lblAudio->text(),
+             QStringLiteral("Audio non disponibile: leggi le parole qui sopra."));
+
+    m_log.clear();
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(w().Text2->text(), QStringLiteral("ventidue")); // at once: still no sound
+    QCOMPARE(m_log.last(), QStringLiteral("Speak ventidue"));
+
+    merlin().reportAudio(true);
+    QVERIFY(!w().lblAudio->isVisible());
+    QCOMPARE(w().Text2->text(), QStringLiteral("ventidue"));
+    m_log.clear();
+    QTest::mouseClick(w().cmdNext, Qt::LeftButton);
+    QCOMPARE(w().Text2->text(), QString());
+    QCOMPARE(m_log.last(), QStringLiteral("SpeakUnseen ventiquattro"));
 }
 
 void TestGame::saturation()
