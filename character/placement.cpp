@@ -131,15 +131,16 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
 }
 
 Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
-                  const QList<QRectF> &keepClear, const QList<QSizeF> &balloon)
+                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon)
 {
     if (const auto at = clearPlace(wanted, reach, area, keepClear))
         return {*at, 1};
+    const QList<QSizeF> sizes = balloon ? balloon() : QList<QSizeF>{};
     for (const qreal scale : Scales) {
         if (scale == 1)
             continue;
         const QRectF scaled(reach.topLeft() * scale, reach.size() * scale);
-        if (const auto at = clearPlace(wanted, scaled, area, keepClear, balloon))
+        if (const auto at = clearPlace(wanted, scaled, area, keepClear, sizes))
             return {*at, scale};
     }
     return {wanted, 1};

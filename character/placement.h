@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+
 namespace character::placement {
 
 // Room kept between him, his balloon and what they keep clear of.
@@ -33,8 +35,9 @@ struct Standing
 // place (reach scaled about the top-left corner) that also leaves a balloon of one of
 // `balloon`'s sizes clear beside it, the nearest such place to `wanted`; else, with no such
 // size, at `wanted` at its own size.
+// `balloon` is asked for the sizes only when the figure must be smaller.
 Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
-                  const QList<QRectF> &keepClear, const QList<QSizeF> &balloon);
+                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon);
 
 // Where a balloon body stands beside `figure` so that its tail reaches
 // `mouth`: fully inside `area`, clear of `keepClear` and of the figure,

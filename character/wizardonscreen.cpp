@@ -25,8 +25,11 @@ placement::Standing WizardCharacter::standingPlace(QPoint screen) const
     const qreal scale = m_height / m_file->size.height();
     const QRectF full(units.topLeft() * scale, units.size() * scale);
     // Room for the balloon he shows, or else for the longest number he says.
-    const QList<QSizeF> balloon = m_balloon.shapes(
-        m_balloon.isVisible() ? m_balloon.text() : QStringLiteral("quattrocentocinquantaquattro"));
+    const auto balloon = [this] {
+        return m_balloon.shapes(m_balloon.isVisible()
+                                    ? m_balloon.text()
+                                    : QStringLiteral("quattrocentocinquantaquattro"));
+    };
     return placement::standing(wanted, full, clientArea(), keepClearAreas(), balloon);
 }
 

@@ -184,7 +184,8 @@ void TestPlacement::smallerWhereNothingIsClear()
     QFETCH(QPointF, expected);
     QFETCH(qreal, scale);
     const QList<QSizeF> sizes{{300, 90}, {220, 120}};
-    const placement::Standing at = placement::standing(wanted, reach, screen, keepClear, sizes);
+    const placement::Standing at =
+        placement::standing(wanted, reach, screen, keepClear, [&sizes] { return sizes; });
     QCOMPARE(at.place, expected);
     QCOMPARE(at.scale, scale);
     if (at.place == wanted && at.scale == 1)

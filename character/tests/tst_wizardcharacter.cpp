@@ -192,7 +192,6 @@ private slots:
     void balloonKeepsClearOfTheWordsBox();
     void keepsClear_data();
     void keepsClear();
-    void smallerWhereNothingIsClear();
     void placedAgainWhenTheWindowChanges_data();
     void placedAgainWhenTheWindowChanges();
     void appearsWhereFirstSent();
@@ -577,7 +576,8 @@ void TestWizardCharacter::balloonKeepsClearOfTheWordsBox()
 void TestWizardCharacter::keepsClear_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<QString>("layout"); // designed, grown (long verdict, wide scores), full
+    // designed, grown (long verdict, wide scores), full, strip (only a band 180 high is clear)
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<bool>("room");
     for (const QSize size : {QSize(1920, 1000), QSize(1280, 950), QSize(1024, 700)}) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -587,10 +587,14 @@ void TestWizardCharacter::keepsClear_data()
     // Too small for him anywhere clear: he stands at the point itself.
     QTest::newRow("800x540 designed") << QSize(800, 540) << "designed" << false;
     QTest::newRow("1280x950 full") << QSize(1280, 950) << "full" << false;
+    // Room for him only when drawn smaller.
+    QTest::newRow("800x600 strip") << QSize(800, 600) << "strip" << true;
 }
 
 // He stands clear of every area in every frame of the game's animations, his
-// balloon beside him clear of them and of him; with no room, at the point.
+// balloon beside him clear of them and of him; with no room, at the point. Where
+// only a strip is clear he is drawn smaller, the height the game set staying what
+// he reports, and grows back once the room is there again.
 void TestWizardCharacter::keepsClear()
 {
     QFETCH(QSize, window);
@@ -599,6 +603,16 @@ void TestWizardCharacter::keepsClear()
     m_manualVoice = true;
     m_window->resize(window);
     QList<QWidget *> areas = gameLayout(layout == QStringLiteral("grown"));
+    if (layout == QStringLiteral("strip")) {
+        qDeleteAll(areas);
+        areas.clear();
+        for (const QRect band : {QRect(0, 0, 800, 190), QRect(0, 370, 800, 230)}) {
+            auto *w = new QWidget(m_window);
+            w->setGeometry(band);
+            w->show();
+            areas << w;
+        }
+    }
     if (layout == QStringLiteral("full")) {
         auto *all = new QWidget(m_window);
         all->setGeometry(0, 60, window.width(), window.height() - 120);
@@ -628,50 +642,17 @@ void TestWizardCharacter::keepsClear()
     QVERIFY(QRectF(m_window->rect()).contains(body));
     QCOMPARE(character::placement::coverage(body, rects), 0.0);
     QVERIFY(!body.intersects(figureBounds(c)));
-}
 
-// On a small screen with only a strip clear, he is drawn smaller, clear of every area in every
-// frame, with his balloon clear too; the height the game set stays what he reports, and he
-// grows back once the room is there again.
-void TestWizardCharacter::smallerWhereNothingIsClear()
-{
-    m_manualVoice = true;
-    m_window->resize(800, 600);
-    delete m_words;
-    m_words = nullptr;
-    QList<QWidget *> areas;
-    for (const QRect band : {QRect(0, 0, 800, 190), QRect(0, 370, 800, 230)}) {
-        auto *w = new QWidget(m_window);
-        w->setGeometry(band);
-        w->show();
-        areas << w;
+    const int height = c.Height();
+    if (layout != QStringLiteral("strip")) {
+        QCOMPARE(c.drawnSize().height(), qreal(height));
+        return;
     }
-    WizardCharacter &c = load();
-    c.setHeight(205);
-    c.setKeepClear(areas);
-    const QList<QRectF> rects{QRectF(areas[0]->geometry()), QRectF(areas[1]->geometry())};
-    const QPoint point(250, 175);
-    c.Show();
-    c.MoveTo(m_window->mapToGlobal(point).x(), m_window->mapToGlobal(point).y());
-    QTRY_VERIFY(c.isIdle() && !c.isAnimating());
-
-    QCOMPARE(c.Height(), 205);
-    QVERIFY2(c.drawnSize().height() < 205 && c.drawnSize().height() >= 205 / 2.0 - 0.5,
+    QVERIFY2(c.drawnSize().height() < height && c.drawnSize().height() >= height / 2.0 - 0.5,
              qPrintable(QString::number(c.drawnSize().height())));
-    QVERIFY(QRectF(m_window->rect()).contains(c.reach().translated(c.place())));
-    for (const QString &animation : gameAnimations)
-        QVERIFY2(!animationDrawsOn(c, animation, c.place(), rects), qPrintable(animation));
-    c.Speak(QStringLiteral("quattrocentocinquantaquattro"));
-    QTRY_VERIFY(c.balloon().isVisible());
-    const QRectF body = c.balloon().body();
-    QVERIFY(QRectF(m_window->rect()).contains(body));
-    QCOMPARE(character::placement::coverage(body, rects), 0.0);
-    QVERIFY(!body.intersects(figureBounds(c)));
-
-    // Room again: his own size.
     areas[1]->hide();
-    QTRY_COMPARE(c.drawnSize().height(), 205.0);
-    QCOMPARE(c.Height(), 205);
+    QTRY_COMPARE(c.drawnSize().height(), qreal(height));
+    QCOMPARE(c.Height(), height);
 }
 
 void TestWizardCharacter::placedAgainWhenTheWindowChanges_data()
