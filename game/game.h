@@ -7,6 +7,7 @@
 #include "numbers/numlett.h"
 #include "ui/tavola.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,8 @@ struct Review;
 }
 
 namespace game {
+
+Q_DECLARE_LOGGING_CATEGORY(lcGame)
 
 class Clock;
 class Dialogs;
