@@ -3,17 +3,18 @@
 # bench/run: the tests and probes neither need nor disturb the developer's display.
 # Sourced, not run.
 #
-#   start_display || exit 1    starts Xvfb and openbox, exports DISPLAY, waits for the manager;
-#                              fails only when Xvfb does not start
+#   start_display [WxH] || exit 1
+#                              starts Xvfb (1280x1024 unless told) and openbox, exports DISPLAY,
+#                              waits for the manager; fails only when Xvfb does not start
 #   stop_display               ends both (call it from the caller's EXIT trap)
 
 display_pids=()
 
 start_display()
 {
-    local file
+    local file size=${1:-1280x1024}
     file=$(mktemp)
-    Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$file" >/dev/null 2>&1 &
+    Xvfb -displayfd 4 -screen 0 "${size}x24" -nolisten tcp 4>"$file" >/dev/null 2>&1 &
     display_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$file" ] && break
