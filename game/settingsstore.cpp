@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/settingsstore.h"
 
+#include "game/mistakes.h"
+
 #include "ui/texts.h"
 
 #include <QFileInfo>
@@ -171,7 +173,7 @@ QString optionsLine(const TeacherSettings &settings)
     const TeacherSettings defaults;
     QStringList parts;
     if (settings.massimo != defaults.massimo)
-        parts << ui::texts::OptionsRange.arg(ui::texts::withThousandsPoint(settings.massimo));
+        parts << ui::texts::OptionsRange.arg(withThousandsPoint(settings.massimo));
     if (settings.ascolto != defaults.ascolto)
         parts << ui::texts::OptionsListening;
     if (settings.tastierino == Tastierino::Sempre)

@@ -30,19 +30,6 @@
 
 namespace {
 
-// The teacher's options, kept in memory: mistakes that teach on, the rest at the defaults.
-class MemoryStore : public game::SettingsStore
-{
-public:
-    game::TeacherSettings settings;
-    game::TeacherSettings load() override { return settings; }
-    bool save(const game::TeacherSettings &, const game::TeacherSettings &after) override
-    {
-        settings = after;
-        return true;
-    }
-};
-
 // The node of the accessibility tree under `node` that a screen reader reads as `text`, by
 // name or by value; null when there is none.
 QAccessibleInterface *findReadAs(QAccessibleInterface *node, const QString &text, int depth = 0)
@@ -100,7 +87,7 @@ private:
     game::QtDialogs m_dialogs;
     testsupport::FixedClock m_clock;
     testsupport::ScriptedDraw m_draw;
-    MemoryStore m_store;
+    testsupport::MemoryStore m_store; // mistakes that teach on, the rest at the defaults
     game::Game *m_game = nullptr;
     QList<Speech> m_speeches;
     QTimer m_boxWatch;

@@ -13,7 +13,7 @@ allowed_for()
 {
     case $1 in
     numbers) echo "numbers/" ;;
-    ui) echo "ui/" ;;
+    ui) echo "ui/ numbers/" ;;
     character) echo "character/ numbers/" ;;
     game) echo "game/ numbers/ ui/ character/agent.h character/character.h" ;;
     app) echo "app/ game/ numbers/ ui/ character/" ;;

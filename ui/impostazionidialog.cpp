@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/impostazionidialog.h"
 
+#include "numbers/groups.h"
+
 #include "ui/texts.h"
 
 #include <QButtonGroup>
@@ -51,7 +53,7 @@ ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWid
         std::sort(offered.begin(), offered.end());
     }
     for (const int n : std::as_const(offered)) {
-        const QString amount = texts::withThousandsPoint(n);
+        const QString amount = QString::fromStdString(numbers::digitsWithPoints(n));
         auto *choice = new QRadioButton(
             n == DefaultRange ? texts::DialogDefault.arg(amount) : amount, m_range);
         choice->setObjectName(QStringLiteral("fino%1").arg(n));

@@ -24,10 +24,6 @@ inline const QString HintSeparator =
 // The menu command that opens the review of the game's mistakes.
 inline const QString ReviewMenu = QStringLiteral("&Riepilogo");
 
-} // namespace ui::texts
-
-namespace ui::texts {
-
 // The window's new lines and controls.
 inline const QString KeypadName = QStringLiteral("Tastierino numerico");
 inline const QString KeypadDelete = QStringLiteral("Cancella");
@@ -42,19 +38,6 @@ inline const QString OptionsName = QStringLiteral("Impostazioni in uso");
 inline const QString RipetiCaption = QStringLiteral("Ri&peti");
 inline const QString RipetiToolTip = QStringLiteral("Ripeti il numero (F5)");
 inline const QString RipetiName = QStringLiteral("Ripeti il numero");
-
-} // namespace ui::texts
-
-namespace ui::texts {
-
-// 1234567 as "1.234.567": the Italian thousands point, from 1000 up.
-inline QString withThousandsPoint(qint64 n)
-{
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char('.'));
-    return n < 0 ? QLatin1Char('-') + digits : digits;
-}
 
 // The teacher's options in force, in the window's small line and the tool tip of
 // "Impostazioni"; joined by the separator, the first one capitalised.
@@ -78,10 +61,6 @@ inline const QString DialogMistakes =
 inline const QString DialogLocked =
     QStringLiteral("Impostazioni bloccate dalla scuola: non si possono cambiare.");
 inline const QString DialogClose = QStringLiteral("Chiudi");
-
-} // namespace ui::texts
-
-namespace ui::texts {
 
 // The kinds of mistake, as the review names them: the six it counts, and the three causes of
 // the first one, for a row that wants to say which.
