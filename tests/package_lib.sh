@@ -55,7 +55,9 @@ expect_game_running()
         cat "$log"
         fail "the game could not load its character"
     fi
-    if grep -q "no Italian speech\|Can't read dictionary" "$log"; then
+    # Without a sound server the voice is there but nothing is heard: that is no fault of the
+    # package.
+    if grep -v 'no sound from the audio output' "$log" | grep -q "no Italian speech\|Can't read dictionary"; then
         cat "$log"
         fail "the game found no Italian voice"
     fi
