@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game.h"
 #include "game/timetext.h"
+#include "tests/support/accessibletexts.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
@@ -21,23 +22,6 @@ namespace {
 // What the children hear and read first: "qua" takes no accent.
 const QString intro =
     QStringLiteral("Allora attenzione, vi detto dei numeri e voi li scrivete qua sotto");
-
-// Every text of the widget's accessible tree, hidden nodes included: what a screen reader
-// walking the whole tree could say.
-QStringList everyAccessibleText(QAccessibleInterface *node)
-{
-    QStringList texts;
-    if (!node)
-        return texts;
-    for (const QAccessible::Text kind :
-         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
-        texts << node->text(kind);
-    if (QAccessibleTextInterface *text = node->textInterface())
-        texts << text->text(0, text->characterCount());
-    for (int i = 0; i < node->childCount(); ++i)
-        texts << everyAccessibleText(node->child(i));
-    return texts;
-}
 } // namespace
 
 // The game driven through its real window, with the character, the boxes, the
@@ -150,8 +134,8 @@ void TestGame::answerStaysOutOfTheAccessibleTree()
     start();
     QCOMPARE(w().Text1->text(), QStringLiteral("738")); // written as designed
     const auto digitsReachable = [this] {
-        const QStringList texts =
-            everyAccessibleText(QAccessible::queryAccessibleInterface(m_game->window()));
+        const QStringList texts = testsupport::accessibleTexts(
+            QAccessible::queryAccessibleInterface(m_game->window()), true);
         return texts.filter(QStringLiteral("738")).size();
     };
     QCOMPARE(digitsReachable(), 0);

@@ -6,6 +6,7 @@
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "game/settingsstore.h"
+#include "tests/support/accessibletexts.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recordingagent.h"
 #include "tests/support/scripteddialogs.h"
@@ -36,25 +37,6 @@ using game::TeacherSettings;
 Q_DECLARE_METATYPE(std::optional<TeacherSettings>)
 
 namespace {
-
-// Every text a screen reader can reach in the widget's accessible tree,
-// skipping what is not on screen.
-QStringList accessibleTexts(QAccessibleInterface *node)
-{
-    QStringList texts;
-    if (!node || node->state().invisible)
-        return texts;
-    for (const QAccessible::Text kind :
-         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
-        texts << node->text(kind);
-    if (QAccessibleTextInterface *text = node->textInterface())
-        texts << text->text(0, text->characterCount());
-    if (QAccessibleValueInterface *value = node->valueInterface())
-        texts << value->currentValue().toString();
-    for (int i = 0; i < node->childCount(); ++i)
-        texts << accessibleTexts(node->child(i));
-    return texts;
-}
 
 // The boxes the game showed other than the teacher's dialog.
 QStringList otherBoxes(const testsupport::ScriptedDialogs &dialogs)
@@ -363,7 +345,7 @@ void TestTeacherOptions::listeningHidesUntilJudged()
              (ascolto ? QStringLiteral("SpeakUnseen ") : QStringLiteral("Speak ")) + words);
     const auto shown = [&] {
         const QStringList texts =
-            accessibleTexts(QAccessible::queryAccessibleInterface(m_game->window()));
+            testsupport::accessibleTexts(QAccessible::queryAccessibleInterface(m_game->window()));
         // Some text holds the words: no text of any widget may while they are kept back.
         return texts.filter(words).size() > 0;
     };
