@@ -18,7 +18,8 @@ namespace character {
 // goes through to the window. Over him the pointer is an open hand: a press
 // and drag moves him (a closed hand), a press and release without a drag is a
 // click on him. A press and release on the balloon is a click too (a pointing
-// hand shows it takes one); the balloon cannot be dragged.
+// hand shows it takes one); the balloon cannot be dragged. A finger does the
+// same: the grip takes no touch events, so Qt turns them into the mouse's.
 class Grip : public QWidget
 {
     Q_OBJECT

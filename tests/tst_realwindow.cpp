@@ -10,6 +10,7 @@
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "tests/support/fakes.h"
+#include "tests/support/taps.h"
 #include "tests/support/xclient.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
@@ -82,6 +83,9 @@ private slots:
     void clickOnHimOpensNothing();
     void dragMovesHim();
     void quickPressesSpeakOnlyTheNumberOnScreen();
+    // Last: from the first finger on, Qt lists a touch screen, and the keypad shows.
+    void fingerDragMovesHim();
+    void tapOnHimRepeats();
 
 private:
     ui::Tavola &w() { return *m_game->window(); }
@@ -533,6 +537,58 @@ void TestRealWindow::dragMovesHim()
     // Until the next exercise sends him back.
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(c.place(), from, 20000);
+}
+
+// On a whiteboard: a finger drags him as the mouse does (he takes no touch events: Qt makes
+// them a mouse's), and leaves him where it is lifted.
+void TestRealWindow::fingerDragMovesHim()
+{
+    QString title;
+    QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
+    character::WizardCharacter &c = merlin();
+    QSignalSpy clicked(&c, &character::Character::clicked);
+    const QPointF from = c.place();
+    const QPoint start = robe();
+    QWindow *win = w().windowHandle();
+    QPointingDevice *screen = testsupport::touchScreen();
+    const int finger = 1;
+    QTest::touchEvent(win, screen).press(finger, start, win);
+    for (int step = 1; step <= 20; ++step) {
+        QTest::qWait(10);
+        QTest::touchEvent(win, screen).move(finger, start + QPoint(step * 10, -step * 4), win);
+    }
+    QTest::qWait(10);
+    QTest::touchEvent(win, screen).release(finger, start + QPoint(200, -80), win);
+    QCOMPARE(c.place(), from + QPointF(200, -80));
+    QTest::qWait(500); // he stays where the finger left him
+    QCOMPARE(c.place(), from + QPointF(200, -80));
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(title, QString()); // nothing beneath him took the finger
+}
+
+// A tap on him is a click: he says the number on screen again, once, and no box opens.
+void TestRealWindow::tapOnHimRepeats()
+{
+    QString title;
+    QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
+    character::WizardCharacter &c = merlin();
+    QSignalSpy clicked(&c, &character::Character::clicked);
+    QStringList spoken;
+    connect(&c, &character::WizardCharacter::started, this, [&](quint64, const QString &what) {
+        if (what.startsWith(QStringLiteral("Speak ")))
+            spoken << what.mid(6);
+    });
+    QWindow *win = w().windowHandle();
+    const QPoint at = robe();
+    QTest::touchEvent(win, testsupport::touchScreen()).press(2, at, win);
+    QTest::touchEvent(win, testsupport::touchScreen()).release(2, at, win);
+    QTRY_COMPARE_WITH_TIMEOUT(spoken.size(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && !c.isAnimating(), 20000);
+    QTest::qWait(300);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(spoken, QStringList{w().Text2->text()});
+    QVERIFY(!w().Text2->text().isEmpty());
+    QCOMPARE(title, QString());
 }
 
 // The child presses "Nuovo calcolo" each time he has just begun to say the
