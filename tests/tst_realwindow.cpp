@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -103,6 +104,7 @@ private:
                     ->find(QStringLiteral("Merlin"));
     }
     QList<QRect> readAreas();
+    void dragHim(const std::function<void(int step, QPoint at)> &step, QPointF &from);
     // A point on his robe, in window coordinates.
     QPoint robe();
     // Waits until Merlin has done all he was asked and the mouse takes his robe; the title of
@@ -516,54 +518,67 @@ void TestRealWindow::clickOnHimOpensNothing()
     QCOMPARE(clicked.count(), 1);
 }
 
-void TestRealWindow::dragMovesHim()
+// Drags him by his robe 200 px right and 80 px up in 20 steps with `step` (the first step
+// presses, the last lifts), and checks that he stays where he was left, that it was no click on
+// him and that nothing beneath him took it. `from` is where he stood before.
+void TestRealWindow::dragHim(const std::function<void(int step, QPoint at)> &step, QPointF &from)
 {
     QString title;
     QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
     character::WizardCharacter &c = merlin();
     QSignalSpy clicked(&c, &character::Character::clicked);
-    const QPointF from = c.place();
+    from = c.place();
     const QPoint start = robe();
-    QWindow *win = w().windowHandle();
-    QTest::mousePress(win, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 20; ++step)
-        QTest::mouseMove(win, start + QPoint(step * 10, -step * 4), 10);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(200, -80), 10);
+    for (int i = 0; i <= 21; ++i)
+        step(i, start + QPoint(std::min(i, 20) * 10, -std::min(i, 20) * 4));
     QCOMPARE(c.place(), from + QPointF(200, -80));
-    QTest::qWait(500); // he stays where he was dropped
+    QTest::qWait(500); // he stays where he was left
     QCOMPARE(c.place(), from + QPointF(200, -80));
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(title, QString());
+}
+
+void TestRealWindow::dragMovesHim()
+{
+    QWindow *win = w().windowHandle();
+    QPointF from;
+    dragHim(
+        [win](int i, QPoint at) {
+            if (i == 0)
+                QTest::mousePress(win, Qt::LeftButton, {}, at);
+            else if (i <= 20)
+                QTest::mouseMove(win, at, 10);
+            else
+                QTest::mouseRelease(win, Qt::LeftButton, {}, at, 10);
+        },
+        from);
+    if (QTest::currentTestFailed())
+        return;
     // Until the next exercise sends him back.
     QTest::mouseClick(w().cmdNext, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(c.place(), from, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(merlin().place(), from, 20000);
 }
 
 // On a whiteboard: a finger drags him as the mouse does (he takes no touch events: Qt makes
 // them a mouse's), and leaves him where it is lifted.
 void TestRealWindow::fingerDragMovesHim()
 {
-    QString title;
-    QVERIFY2(merlinAtRest(title), "he does not come to rest with the mouse on his robe");
-    character::WizardCharacter &c = merlin();
-    QSignalSpy clicked(&c, &character::Character::clicked);
-    const QPointF from = c.place();
-    const QPoint start = robe();
     QWindow *win = w().windowHandle();
     QPointingDevice *screen = testsupport::touchScreen();
     const int finger = 1;
-    QTest::touchEvent(win, screen).press(finger, start, win);
-    for (int step = 1; step <= 20; ++step) {
-        QTest::qWait(10);
-        QTest::touchEvent(win, screen).move(finger, start + QPoint(step * 10, -step * 4), win);
-    }
-    QTest::qWait(10);
-    QTest::touchEvent(win, screen).release(finger, start + QPoint(200, -80), win);
-    QCOMPARE(c.place(), from + QPointF(200, -80));
-    QTest::qWait(500); // he stays where the finger left him
-    QCOMPARE(c.place(), from + QPointF(200, -80));
-    QCOMPARE(clicked.count(), 0);
-    QCOMPARE(title, QString()); // nothing beneath him took the finger
+    QPointF from;
+    dragHim(
+        [win, screen](int i, QPoint at) {
+            if (i > 0)
+                QTest::qWait(10);
+            if (i == 0)
+                QTest::touchEvent(win, screen).press(finger, at, win);
+            else if (i <= 20)
+                QTest::touchEvent(win, screen).move(finger, at, win);
+            else
+                QTest::touchEvent(win, screen).release(finger, at, win);
+        },
+        from);
 }
 
 // A tap on him is a click: he says the number on screen again, once, and no box opens.
