@@ -10,6 +10,7 @@
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "tests/support/fakes.h"
+#include "tests/support/readareas.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
@@ -91,7 +92,7 @@ private:
                     ->find(QStringLiteral("Merlin"));
     }
     // What the child reads, in window coordinates.
-    QList<QRect> readAreas();
+    QList<QRect> readAreas() { return testsupport::readAreas(w()); }
     // From now on, every few milliseconds: whether he or his balloon lies on what the child
     // reads, and the lines of each balloon that shows a number's words.
     void watchTutor();
@@ -142,16 +143,6 @@ void TestRealBigNumbers::cleanup()
     m_puppet.reset();
     delete m_game;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QList<QRect> TestRealBigNumbers::readAreas()
-{
-    QList<QRect> areas;
-    for (QWidget *a : std::initializer_list<QWidget *>{
-             w().Text2, w().Text3, w().lblMessage, w().lblScore, w().lblScore1, w().lblScore2,
-             w().Label6, w().Label1, w().Label3, w().cmdNext, w().cmdExit})
-        areas << QRect(a->mapTo(&w(), QPoint(0, 0)), a->size());
-    return areas;
 }
 
 void TestRealBigNumbers::watchTutor()

@@ -10,6 +10,7 @@
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "tests/support/fakes.h"
+#include "tests/support/readareas.h"
 #include "tests/support/taps.h"
 #include "tests/support/xclient.h"
 #include "ui/label.h"
@@ -103,7 +104,7 @@ private:
         return *static_cast<character::WizardAgent *>(m_game->Agent1())
                     ->find(QStringLiteral("Merlin"));
     }
-    QList<QRect> readAreas();
+    QList<QRect> readAreas() { return testsupport::readAreas(w()); }
     void dragHim(const std::function<void(int step, QPoint at)> &step, QPointF &from);
     // A point on his robe, in window coordinates.
     QPoint robe();
@@ -396,16 +397,6 @@ void TestRealWindow::otherBoxesCloseFromTheWindowManager()
     QCOMPARE(shown, QStringLiteral("Orario di esempio  14.22"));
     QVERIFY(closed);
     QCOMPARE(std::get<QString>(m_game->state().EndTime), QStringLiteral("abc"));
-}
-
-QList<QRect> TestRealWindow::readAreas()
-{
-    QList<QRect> areas;
-    for (QWidget *a : std::initializer_list<QWidget *>{
-             w().Text2, w().Text3, w().lblMessage, w().lblScore, w().lblScore1, w().lblScore2,
-             w().Label6, w().Label1, w().Label3, w().cmdNext, w().cmdExit})
-        areas << QRect(a->mapTo(&w(), QPoint(0, 0)), a->size());
-    return areas;
 }
 
 QPoint TestRealWindow::robe()
