@@ -93,10 +93,12 @@ ImpostazioniDialog::ImpostazioniDialog(const Choices &current, bool locked, QWid
     tabToChosen(m_massimo);
     tabToChosen(m_tastierino);
 
-    auto *hint = new QLabel(QStringLiteral("Per sentire di nuovo il numero: il pulsante Ripeti, il "
-                                           "tasto F5 o un clic sul mago.\nLe modifiche valgono dal "
-                                           "prossimo esercizio."),
-                            this);
+    // Locked, nothing changes: only how to hear the number again is worth saying.
+    QString hintText = QStringLiteral("Per sentire di nuovo il numero: il pulsante Ripeti, il "
+                                      "tasto F5 o un clic sul mago.");
+    if (!locked)
+        hintText += QStringLiteral("\nLe modifiche valgono dal prossimo esercizio.");
+    auto *hint = new QLabel(hintText, this);
     hint->setObjectName(QStringLiteral("suggerimento"));
 
     m_lockNotice = new QLabel(texts::DialogLocked, this);

@@ -110,6 +110,7 @@ void TestImpostazioniDialog::offersTheRanges()
     QVERIFY(hint);
     QVERIFY(hint->text().contains(QStringLiteral("F5")));
     QVERIFY(hint->text().contains(QStringLiteral("Ripeti")));
+    QVERIFY(hint->text().contains(QStringLiteral("Le modifiche valgono dal prossimo esercizio.")));
     // Not locked: no notice, and OK is there.
     QVERIFY(!dialog.locked());
     QVERIFY(dialog.lockNotice()->isHidden());
@@ -308,6 +309,10 @@ void TestImpostazioniDialog::lockedShowsAndChangesNothing()
     QVERIFY(dialog.lockNotice()->isVisible());
     QCOMPARE(dialog.lockNotice()->text(),
              QStringLiteral("Impostazioni bloccate dalla scuola: non si possono cambiare."));
+    // Nothing promises a change that cannot be made; how to hear the number again stays.
+    const auto *hint = dialog.findChild<QLabel *>(QStringLiteral("suggerimento"));
+    QVERIFY(hint->text().contains(QStringLiteral("F5")));
+    QVERIFY(!hint->text().contains(QStringLiteral("modifiche")));
     for (QAbstractButton *choice : dialog.findChildren<QAbstractButton *>()) {
         if (choice->parent() == dialog.buttons())
             continue;
