@@ -9,82 +9,51 @@
 
 #include "game/dialogs.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
 
-// The hint for a kind of mistake, with the number as `number` (digits on the window, words in
-// the tutor's mouth) and its count of digits in words; empty for a kind that has none.
+// What the game says of each kind of mistake: its hint (%1 the number, and for a number written
+// as heard %2 its count of digits), its name in the review, and which of the review's six
+// counts it adds to. The three ways of writing the right digits wrongly share the first count.
+struct KindTexts
+{
+    Mistake kind;
+    const QString *hint;
+    const QString *name;
+    int row;
+};
+
+const KindTexts kinds[] = {
+    {Mistake::LeadingZero, &ui::texts::HintLeadingZero, &ui::texts::KindLeadingZero, 0},
+    {Mistake::Spaces, &ui::texts::HintSpaces, &ui::texts::KindSpaces, 0},
+    {Mistake::MisplacedSeparator, &ui::texts::HintSeparator, &ui::texts::KindSeparator, 0},
+    {Mistake::WrittenAsHeard, &ui::texts::HintWrittenAsHeard, &ui::texts::KindWrittenAsHeard, 1},
+    {Mistake::Zeros, &ui::texts::HintZeros, &ui::texts::KindZeros, 2},
+    {Mistake::DigitOrder, &ui::texts::HintDigitOrder, &ui::texts::KindDigitOrder, 3},
+    {Mistake::OneDigit, &ui::texts::HintOneDigit, &ui::texts::KindOneDigit, 4},
+};
+// Any other answer: no hint, counted last.
+const KindTexts otherKind{Mistake::Other, nullptr, &ui::texts::KindOther, 5};
+
+const KindTexts &textsOf(Mistake kind)
+{
+    const auto found = std::find_if(std::begin(kinds), std::end(kinds),
+                                    [kind](const KindTexts &k) { return k.kind == kind; });
+    return found == std::end(kinds) ? otherKind : *found;
+}
+
+// The hint with the number as `number` (digits on the window, words in the tutor's mouth);
+// empty for a kind that has none.
 QString hint(Mistake kind, const QString &number, const QString &digitCount)
 {
-    switch (kind) {
-    case Mistake::WrittenAsHeard:
-        return ui::texts::HintWrittenAsHeard.arg(number).arg(digitCount);
-    case Mistake::Zeros:
-        return ui::texts::HintZeros.arg(number);
-    case Mistake::DigitOrder:
-        return ui::texts::HintDigitOrder.arg(number);
-    case Mistake::OneDigit:
-        return ui::texts::HintOneDigit.arg(number);
-    case Mistake::LeadingZero:
-        return ui::texts::HintLeadingZero.arg(number);
-    case Mistake::Spaces:
-        return ui::texts::HintSpaces.arg(number);
-    case Mistake::MisplacedSeparator:
-        return ui::texts::HintSeparator.arg(number);
-    case Mistake::Right:
-    case Mistake::Other:
-        break;
-    }
-    return {};
-}
-
-// The review's name for a kind: the three ways of writing the right digits wrongly by cause.
-QString kindName(Mistake kind)
-{
-    switch (kind) {
-    case Mistake::LeadingZero:
-        return ui::texts::KindLeadingZero;
-    case Mistake::Spaces:
-        return ui::texts::KindSpaces;
-    case Mistake::MisplacedSeparator:
-        return ui::texts::KindSeparator;
-    case Mistake::WrittenAsHeard:
-        return ui::texts::KindWrittenAsHeard;
-    case Mistake::Zeros:
-        return ui::texts::KindZeros;
-    case Mistake::DigitOrder:
-        return ui::texts::KindDigitOrder;
-    case Mistake::OneDigit:
-        return ui::texts::KindOneDigit;
-    case Mistake::Right:
-    case Mistake::Other:
-        break;
-    }
-    return ui::texts::KindOther;
-}
-
-// The six kinds the review counts, in the order the game tells them apart.
-int kindRow(Mistake kind)
-{
-    switch (kind) {
-    case Mistake::LeadingZero:
-    case Mistake::Spaces:
-    case Mistake::MisplacedSeparator:
-        return 0;
-    case Mistake::WrittenAsHeard:
-        return 1;
-    case Mistake::Zeros:
-        return 2;
-    case Mistake::DigitOrder:
-        return 3;
-    case Mistake::OneDigit:
-        return 4;
-    case Mistake::Right:
-    case Mistake::Other:
-        break;
-    }
-    return 5;
+    const KindTexts &k = textsOf(kind);
+    if (!k.hint)
+        return {};
+    const QString text = k.hint->arg(number);
+    return kind == Mistake::WrittenAsHeard ? text.arg(digitCount) : text;
 }
 
 QString wordsOf(qint64 whole)
@@ -130,9 +99,9 @@ ui::Review Game::review() const
                 {ui::texts::KindZeros, 0},          {ui::texts::KindDigitOrder, 0},
                 {ui::texts::KindOneDigit, 0},       {ui::texts::KindOther, 0}};
     for (const Miss &m : m_rules.misses()) {
-        r.rows.append({withThousandsPoint(m.number), wordsOf(m.number), m.written, kindName(m.kind),
-                       m.laterRight});
-        ++r.counts[kindRow(m.kind)].count;
+        r.rows.append({withThousandsPoint(m.number), wordsOf(m.number), m.written,
+                       *textsOf(m.kind).name, m.laterRight});
+        ++r.counts[textsOf(m.kind).row].count;
     }
     r.esatte = m_rules.state().CorrectCount;
     r.errate = m_rules.state().WrongCount;
