@@ -2,6 +2,7 @@
 #include "ui/tavola.h"
 
 #include "ui/animationnames.h"
+#include "ui/answerbox.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/layout.h"
@@ -164,7 +165,7 @@ void Tavola::createControls()
     Command3->hide();
     connect(Command3, &QPushButton::clicked, this, [this] { m_handlers.Command3_Click(); });
 
-    Text3 = new QLineEdit(QStringLiteral("Text3"), m_surface);
+    Text3 = new AnswerBox(QStringLiteral("Text3"), m_surface);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setGeometry(designed(120, 5160, 9975, 1455));
     Text3->setFont(looks::font(Face::Arial, 36));
