@@ -221,6 +221,7 @@ void Game::cmdNext_Click()
     stopEarlierExercise();
     m_repeat.reset();
     m_hint.reset();
+    m_hintToSay.reset();
     Command3_Click();
     w->Text2->setText(QString());
     w->lblMessage->setText(QString());

@@ -88,6 +88,9 @@ public:
     // The teacher's options; a change applies from the next exercise.
     const TeacherSettings &settings() const { return m_settings; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     bool openWindow();
     void closeWindow();
@@ -99,6 +102,7 @@ private:
     void showScores(bool withWrongCount);
     // The hint for a wrong answer of this kind, on its line and in the tutor's mouth.
     void sayHint(Mistake kind);
+    void speakHint();
     void showHint(const QString &text);
     // Whether the child hears the tutor, as he last said: without sound the words show at once
     // and a line says why; listening dictation comes back with the next number after a sound.
@@ -120,6 +124,8 @@ private:
     std::optional<character::Request> m_repeat;
     // The hint he was last asked to say in this exercise.
     std::optional<character::Request> m_hint;
+    // The words of a hint he is still to be asked to say (see sayHint).
+    std::optional<QString> m_hintToSay;
     QPointer<ui::Tavola> m_window;
     QPointer<character::Agent> m_agent;
     // Ticks every second for the end-of-game clock (the time itself comes from Services::clock).

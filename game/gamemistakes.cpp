@@ -9,7 +9,11 @@
 
 #include "game/dialogs.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
+#include <utility>
 
 namespace game {
 
@@ -36,6 +40,9 @@ const KindTexts kinds[] = {
     {Mistake::OneDigit, &ui::texts::HintOneDigit, &ui::texts::KindOneDigit, 4},
 };
 // Any other answer: no hint, counted last.
+// Asks him for the hint waiting in Game::m_hintToSay.
+const QEvent::Type SayHintEvent = QEvent::Type(QEvent::registerEventType());
+
 const KindTexts otherKind{Mistake::Other, nullptr, &ui::texts::KindOther, 5};
 
 const KindTexts &textsOf(Mistake kind)
@@ -80,12 +87,34 @@ void Game::sayHint(Mistake kind)
     if (number == 0 || line.isEmpty())
         return;
     showHint(line);
+    // He is asked once the verdict has been painted: laying out his balloon is the costly part
+    // of a hint, and the child is waiting for the verdict, not for him. A window's repaint is
+    // posted at low priority, so an event posted after it at the same priority comes after it.
+    if (!m_hintToSay)
+        QCoreApplication::postEvent(this, new QEvent(SayHintEvent), Qt::LowEventPriority);
+    m_hintToSay = hint(kind, m_words, digitCount);
+}
+
+bool Game::event(QEvent *event)
+{
+    if (event->type() != SayHintEvent)
+        return QObject::event(event);
+    speakHint();
+    return true;
+}
+
+void Game::speakHint()
+{
+    // Gone with the exercise if Enter on "Nuovo calcolo" came first.
+    const std::optional<QString> words = std::exchange(m_hintToSay, std::nullopt);
+    if (!words || m_ended || !m_window)
+        return;
     try {
         character::Character &c = merlin();
         // One hint at a time: a second wrong answer's replaces the first's.
         if (m_hint && c.isPending(*m_hint))
             c.Stop(*m_hint);
-        m_hint = c.Speak(hint(kind, m_words, digitCount));
+        m_hint = c.Speak(*words);
         m_exercise << *m_hint;
     } catch (const character::CharacterError &e) {
         qCWarning(lcGame) << e.what();

@@ -31,6 +31,8 @@ private slots:
     void hints();
     void hintLineIsReadByAScreenReader();
     void newExerciseStopsTheHint();
+    void hintIsSpokenAfterTheVerdictIsPainted();
+    void enterBeforeTheHintIsSpokenDropsIt();
     void noHintsAtTheDefaults();
     void missedNumberComesBackOnTheFourthExercise();
     void reviewListsTheMistakes();
@@ -91,6 +93,8 @@ void TestMistakesInGame::answer(const QString &text)
     w().Text3->setText(QString());
     QTest::keyClicks(w().Text3, text);
     QTest::keyClick(w().Text3, Qt::Key_Return);
+    // He is asked for the hint after the verdict's repaint, as the window's events come.
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestMistakesInGame::hints_data()
@@ -177,6 +181,64 @@ void TestMistakesInGame::newExerciseStopsTheHint()
     QCOMPARE(m_log, QStringList({"Speak Controlla gli zeri: si scrive venti.",
                                  "Stop Speak Controlla gli zeri: si scrive venti.",
                                  "Speak Quasi! Una cifra è diversa: si scrive venti."}));
+}
+
+// Notes in the log when the verdict label is painted, among what the character is asked.
+class PaintNote : public QObject
+{
+public:
+    PaintNote(QWidget *watched, QStringList &log) : QObject(watched), m_log(log)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_log << QStringLiteral("verdict painted");
+        return false;
+    }
+
+private:
+    QStringList &m_log;
+};
+
+void TestMistakesInGame::hintIsSpokenAfterTheVerdictIsPainted()
+{
+    m_draw->next = {17};
+    start();
+    QTest::qWait(50); // the first paints of the window are done
+    m_log.clear();
+    new PaintNote(w().lblMessage, m_log);
+    w().Text3->setFocus();
+    QTest::keyClicks(w().Text3, QStringLiteral("71"));
+    QTest::keyClick(w().Text3, Qt::Key_Return);
+    // The line shows with the verdict; his words wait for the verdict on the screen.
+    QCOMPARE(w().lblHint->text(),
+             QStringLiteral("Le cifre sono giuste, ma in un altro ordine: si scrive 17."));
+    QCOMPARE(m_log, QStringList());
+    QTRY_VERIFY(m_log.size() >= 2);
+    QCOMPARE(m_log.mid(0, 2),
+             QStringList({"verdict painted",
+                          "Speak Le cifre sono giuste, ma in un altro ordine: si scrive "
+                          "diciassette."}));
+}
+
+void TestMistakesInGame::enterBeforeTheHintIsSpokenDropsIt()
+{
+    m_draw->next = {17, 20};
+    start();
+    m_log.clear();
+    w().Text3->setFocus();
+    QTest::keyClicks(w().Text3, QStringLiteral("71"));
+    QTest::keyClick(w().Text3, Qt::Key_Return);
+    next(); // a quick child: Enter again before the events of the first have run
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(20);
+    for (const QString &line : std::as_const(m_log))
+        QVERIFY2(!line.contains(QStringLiteral("diciassette")), qPrintable(line));
+    QCOMPARE(m_draw->draws, 2);
 }
 
 void TestMistakesInGame::noHintsAtTheDefaults()
