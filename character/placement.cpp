@@ -132,9 +132,25 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
 }
 
 namespace {
+// How much of a balloon's tail, from the body's edge to his mouth, lies on rects: a body set far
+// from him draws a long one across whatever is between.
+int tailOn(const QRectF &body, QPointF mouth, const QList<QRectF> &rects)
+{
+    const QPointF from(std::clamp(mouth.x(), body.left(), body.right()),
+                       std::clamp(mouth.y(), body.top(), body.bottom()));
+    constexpr int steps = 32;
+    int on = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = from + (mouth - from) * (qreal(i) / steps);
+        on += int(std::count_if(rects.begin(), rects.end(),
+                                [&p](const QRectF &k) { return k.contains(p); }));
+    }
+    return on;
+}
+
 // With no place clear of everything at the figure's size: the nearest of the places that lie on
 // none of neverCover and cover the least of the rest, with a balloon beside the figure on none
-// of neverCover and clear of the figure; nothing where no place is off neverCover.
+// of neverCover, its tail too, and clear of the figure; nothing where no place is off neverCover.
 std::optional<QPointF> leastCovering(QPointF wanted, const QRectF &reach, const QRectF &area,
                                      const QList<QRectF> &keepClear,
                                      const QList<QRectF> &neverCover, const QList<QSizeF> &balloon)
@@ -194,7 +210,8 @@ std::optional<QPointF> leastCovering(QPointF wanted, const QRectF &reach, const 
         const QRectF body = besideFigure(balloon, mouth, figure, area, keepClear, neverCover);
         if (!overlaps(body, figure.adjusted(-Gap, -Gap, Gap, Gap)) &&
             std::none_of(never.begin(), never.end(),
-                         [&](const QRectF &k) { return overlaps(body, k); }))
+                         [&](const QRectF &k) { return overlaps(body, k); }) &&
+            tailOn(body, mouth, never) == 0)
             return c.place;
     }
     return std::nullopt;
@@ -234,18 +251,30 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
     avoid << figure.adjusted(-Gap, -Gap, Gap, Gap);
     const QList<QRectF> covered = keepClear + QList<QRectF>{figure};
     const QList<QRectF> never = grown(neverCover);
+    // Where some areas must never be covered, the balloon keeps off him too, if it can: its body
+    // over him hides him without showing more.
+    const QList<QRectF> him{figure.adjusted(-Gap, -Gap, Gap, Gap)};
 
     QRectF best;
     qreal bestNever = std::numeric_limits<qreal>::max();
+    int bestTail = std::numeric_limits<int>::max();
+    qreal bestHim = std::numeric_limits<qreal>::max();
     qreal bestCover = std::numeric_limits<qreal>::max();
     qreal bestScore = std::numeric_limits<qreal>::max();
-    // The least of neverCover first, then the least of all, then the nearest.
+    // The least of neverCover first (the body, then its tail), then the least of him, then the
+    // least of all, then the nearest.
     const auto better = [&](const QRectF &body, qreal cover, qreal score) {
-        const qreal onNever = cover > 0 ? coverage(body, never) : 0;
-        if (std::tie(onNever, cover, score) >= std::tie(bestNever, bestCover, bestScore))
+        const bool ranked = !never.isEmpty();
+        const qreal onNever = ranked && cover > 0 ? coverage(body, never) : 0;
+        const int tail = ranked ? tailOn(body, mouth, never) : 0;
+        const qreal onHim = ranked && cover > 0 ? coverage(body, him) : 0;
+        if (std::tie(onNever, tail, onHim, cover, score) >=
+            std::tie(bestNever, bestTail, bestHim, bestCover, bestScore))
             return;
         best = body;
         bestNever = onNever;
+        bestTail = tail;
+        bestHim = onHim;
         bestCover = cover;
         bestScore = score;
     };

@@ -46,7 +46,7 @@ Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
 // `mouth`: fully inside `area`, clear of `keepClear` and of the figure,
 // nearest the mouth; `sizes` are the shapes it can take, the preferred first.
 // Where no place is clear, the one that covers the least of them, and first of all the least of
-// `neverCover` (some of `keepClear`, kept a gap away).
+// `neverCover` (some of `keepClear`, kept a gap away), its tail to the mouth too.
 QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,
                     const QRectF &area, const QList<QRectF> &keepClear,
                     const QList<QRectF> &neverCover = {});

@@ -488,8 +488,20 @@ void TestRealWindow::tutorNeverCoversWhatTheChildReads()
                                        .arg(c.file().animations.value(c.currentAnimation()).name)
                                        .arg(c.place().x())
                                        .arg(c.place().y());
-            if (c.balloon().isVisible() && c.balloon().body().intersects(QRectF(area)))
+            if (!c.balloon().isVisible())
+                continue;
+            const QRectF body = c.balloon().body();
+            if (body.intersects(QRectF(area)))
                 covered << QStringLiteral("balloon on %1,%2").arg(area.x()).arg(area.y());
+            // Nor its tail, from the body's edge to his mouth.
+            const QPointF tip = c.balloon().tip();
+            const QPointF from(std::clamp(tip.x(), body.left(), body.right()),
+                               std::clamp(tip.y(), body.top(), body.bottom()));
+            for (int i = 0; i <= 20; ++i)
+                if (QRectF(area).contains(from + (tip - from) * (i / 20.0))) {
+                    covered << QStringLiteral("tail on %1,%2").arg(area.x()).arg(area.y());
+                    break;
+                }
         }
     });
     watch.start(15);

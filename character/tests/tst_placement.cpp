@@ -287,12 +287,16 @@ void TestPlacement::offWhatMustBeRead()
     };
     QVERIFY(!onAny(figure, never));
     // And a place for his balloon, on none of them and not on him.
-    const QRectF body = placement::besideFigure(
-        sizes, QPointF(figure.center().x(), figure.top() + figure.height() * 0.3), figure, screen,
-        keepClear, never);
+    const QPointF mouth(figure.center().x(), figure.top() + figure.height() * 0.3);
+    const QRectF body = placement::besideFigure(sizes, mouth, figure, screen, keepClear, never);
     QVERIFY(screen.contains(body));
     QVERIFY(!onAny(body, never));
     QVERIFY(!body.intersects(figure));
+    // Its tail, from the body's edge to his mouth, crosses none of them either.
+    const QPointF from(std::clamp(mouth.x(), body.left(), body.right()),
+                       std::clamp(mouth.y(), body.top(), body.bottom()));
+    for (int i = 0; i <= 20; ++i)
+        QVERIFY(!onAny(QRectF(from + (mouth - from) * (i / 20.0), QSizeF(0.1, 0.1)), never));
     // Without what must be read he would stand at the point, over the scores.
     const placement::Standing before =
         placement::standing(wanted, his, screen, keepClear, [&sizes] { return sizes; });
