@@ -266,6 +266,8 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
     const auto better = [&](const QRectF &body, qreal cover, qreal score) {
         const bool ranked = !never.isEmpty();
         const qreal onNever = ranked && cover > 0 ? coverage(body, never) : 0;
+        if (onNever > bestNever)
+            return; // the tail is worth tracing only for a body as good so far
         const int tail = ranked ? tailOn(body, mouth, never) : 0;
         const qreal onHim = ranked && cover > 0 ? coverage(body, him) : 0;
         if (std::tie(onNever, tail, onHim, cover, score) >=
