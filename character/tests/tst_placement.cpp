@@ -253,7 +253,7 @@ void TestPlacement::offWhatMustBeRead_data()
     QTest::newRow("800x600 keypad") << QRectF(0, 0, 800, 562) << 800 / 927.0 << false << false;
     QTest::newRow("800x600 keypad, audio line")
         << QRectF(0, 0, 800, 562) << 800 / 927.0 << true << false;
-    // As designed, the keypad leaves no strip 132 high or 113 wide, even at half.
+    // As designed, the keypad leaves no place 113 wide and 132 high clear, for half of him.
     QTest::newRow("927x554 keypad") << QRectF(0, 0, 927, 554) << 1.0 << true << false;
     // A large screen: at his size, where he always stood.
     QTest::newRow("1280x1024 keypad") << QRectF(0, 0, 1280, 982) << 1.0 << true << true;
