@@ -45,10 +45,17 @@ public:
     // What the child reads or uses: he and his balloon stay off these widgets
     // of the window, wherever they move or grow to, as long as each lives.
     virtual void setKeepClear(const QList<QWidget *> &areas) = 0;
+    // Of those, what he and his balloon must never lie on: where no place is clear of all of
+    // them even at half his size (a small screen), he stands over the others, not over these.
+    virtual void setNeverCover(const QList<QWidget *> &areas) = 0;
 
     // The placement value the game sets: the character's height in pixels.
     virtual int Height() const = 0;
     virtual void setHeight(int pixels) = 0;
+    // The window drawn at this fraction of its design (a small screen; 1 as designed): he is
+    // drawn, and the point he is sent to taken from the window's corner, at that fraction too.
+    // Height() stays what the game set.
+    virtual void setSurfaceScale(qreal scale) = 0;
 
 signals:
     // A press and release on him without dragging him away, or on his balloon.

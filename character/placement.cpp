@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace character::placement {
 
@@ -130,8 +131,96 @@ QPointF nearestClear(QPointF wanted, const QRectF &reach, const QRectF &area,
     return clearPlace(wanted, reach, area, keepClear).value_or(wanted);
 }
 
+namespace {
+// How much of a balloon's tail, from the body's edge to his mouth, lies on rects: a body set far
+// from him draws a long one across whatever is between.
+int tailOn(const QRectF &body, QPointF mouth, const QList<QRectF> &rects)
+{
+    const QPointF from(std::clamp(mouth.x(), body.left(), body.right()),
+                       std::clamp(mouth.y(), body.top(), body.bottom()));
+    constexpr int steps = 32;
+    int on = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = from + (mouth - from) * (qreal(i) / steps);
+        on += int(std::count_if(rects.begin(), rects.end(),
+                                [&p](const QRectF &k) { return k.contains(p); }));
+    }
+    return on;
+}
+
+// With no place clear of everything at the figure's size: the nearest of the places that lie on
+// none of neverCover and cover the least of the rest, with a balloon beside the figure on none
+// of neverCover, its tail too, and clear of the figure; nothing where no place is off neverCover.
+std::optional<QPointF> leastCovering(QPointF wanted, const QRectF &reach, const QRectF &area,
+                                     const QList<QRectF> &keepClear,
+                                     const QList<QRectF> &neverCover, const QList<QSizeF> &balloon)
+{
+    const QList<QRectF> never = grown(neverCover);
+    const QList<QRectF> avoid = grown(keepClear);
+    const qreal minX = area.left() - reach.left();
+    const qreal maxX = area.right() - reach.right();
+    const qreal minY = area.top() - reach.top();
+    const qreal maxY = area.bottom() - reach.bottom();
+    if (minX > maxX || minY > maxY)
+        return std::nullopt;
+    // Coverage changes linearly between the edges of what the figure covers: its least lies
+    // where the figure's edges meet those of an area, on each axis.
+    QList<qreal> xs{std::clamp(wanted.x(), minX, maxX), minX, maxX};
+    QList<qreal> ys{std::clamp(wanted.y(), minY, maxY), minY, maxY};
+    for (const QRectF &k : avoid) {
+        xs << k.left() - reach.right() << k.right() - reach.left() << k.left() - reach.left()
+           << k.right() - reach.right();
+        ys << k.top() - reach.bottom() << k.bottom() - reach.top() << k.top() - reach.top()
+           << k.bottom() - reach.bottom();
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    struct Candidate
+    {
+        qreal cover;
+        qreal distance;
+        QPointF place;
+    };
+    QList<Candidate> candidates;
+    for (qreal x : std::as_const(xs)) {
+        if (x < minX || x > maxX)
+            continue;
+        for (qreal y : std::as_const(ys)) {
+            if (y < minY || y > maxY)
+                continue;
+            const QPointF p(x, y);
+            const QRectF figure = reach.translated(p);
+            if (std::any_of(never.begin(), never.end(),
+                            [&](const QRectF &k) { return overlaps(figure, k); }))
+                continue;
+            candidates.append({coverage(figure, avoid), QLineF(wanted, p).length(), p});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return std::tie(a.cover, a.distance) < std::tie(b.cover, b.distance);
+    });
+    for (const Candidate &c : std::as_const(candidates)) {
+        if (balloon.isEmpty())
+            return c.place;
+        const QRectF figure = reach.translated(c.place);
+        const QPointF mouth(figure.center().x(), figure.top() + figure.height() * 0.3);
+        const QRectF body = besideFigure(balloon, mouth, figure, area, keepClear, neverCover);
+        if (!overlaps(body, figure.adjusted(-Gap, -Gap, Gap, Gap)) &&
+            std::none_of(never.begin(), never.end(),
+                         [&](const QRectF &k) { return overlaps(body, k); }) &&
+            tailOn(body, mouth, never) == 0)
+            return c.place;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
-                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon)
+                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon,
+                  const QList<QRectF> &neverCover)
 {
     if (const auto at = clearPlace(wanted, reach, area, keepClear))
         return {*at, 1};
@@ -143,19 +232,54 @@ Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
         if (const auto at = clearPlace(wanted, scaled, area, keepClear, sizes))
             return {*at, scale};
     }
+    if (!neverCover.isEmpty()) {
+        // Over some of what he should keep clear of, at his smallest, rather than over what
+        // must never be hidden.
+        const qreal scale = std::end(Scales)[-1];
+        const QRectF scaled(reach.topLeft() * scale, reach.size() * scale);
+        if (const auto at = leastCovering(wanted, scaled, area, keepClear, neverCover, sizes))
+            return {*at, scale};
+    }
     return {wanted, 1};
 }
 
 QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,
-                    const QRectF &area, const QList<QRectF> &keepClear)
+                    const QRectF &area, const QList<QRectF> &keepClear,
+                    const QList<QRectF> &neverCover)
 {
     QList<QRectF> avoid = grown(keepClear);
     avoid << figure.adjusted(-Gap, -Gap, Gap, Gap);
     const QList<QRectF> covered = keepClear + QList<QRectF>{figure};
+    const QList<QRectF> never = grown(neverCover);
+    // Where some areas must never be covered, the balloon keeps off him too, if it can: its body
+    // over him hides him without showing more.
+    const QList<QRectF> him{figure.adjusted(-Gap, -Gap, Gap, Gap)};
 
     QRectF best;
+    qreal bestNever = std::numeric_limits<qreal>::max();
+    int bestTail = std::numeric_limits<int>::max();
+    qreal bestHim = std::numeric_limits<qreal>::max();
     qreal bestCover = std::numeric_limits<qreal>::max();
     qreal bestScore = std::numeric_limits<qreal>::max();
+    // The least of neverCover first (the body, then its tail), then the least of him, then the
+    // least of all, then the nearest.
+    const auto better = [&](const QRectF &body, qreal cover, qreal score) {
+        const bool ranked = !never.isEmpty();
+        const qreal onNever = ranked && cover > 0 ? coverage(body, never) : 0;
+        if (onNever > bestNever)
+            return; // the tail is worth tracing only for a body as good so far
+        const int tail = ranked ? tailOn(body, mouth, never) : 0;
+        const qreal onHim = ranked && cover > 0 ? coverage(body, him) : 0;
+        if (std::tie(onNever, tail, onHim, cover, score) >=
+            std::tie(bestNever, bestTail, bestHim, bestCover, bestScore))
+            return;
+        best = body;
+        bestNever = onNever;
+        bestTail = tail;
+        bestHim = onHim;
+        bestCover = cover;
+        bestScore = score;
+    };
     for (qsizetype s = 0; s < sizes.size(); ++s) {
         const QSizeF size = sizes[s];
         if (size.width() > area.width() || size.height() > area.height())
@@ -185,12 +309,7 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
                                             [&](const QRectF &k) { return overlaps(body, k); });
             const qreal cover = clear ? 0 : coverage(body, covered) + 1;
             // A narrower shape only where it stands much nearer.
-            const qreal score = distance(mouth, body) + 40 * s;
-            if (cover < bestCover || (cover == bestCover && score < bestScore)) {
-                best = body;
-                bestCover = cover;
-                bestScore = score;
-            }
+            better(body, cover, distance(mouth, body) + 40 * s);
         }
     }
     if (bestCover > 0) {
@@ -202,7 +321,7 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
                 continue;
             QList<qreal> xs{area.left(), area.right() - size.width()};
             QList<qreal> ys{area.top(), area.bottom() - size.height()};
-            for (const QRectF &k : covered) {
+            for (const QRectF &k : covered + never) {
                 xs << k.left() << k.right() << k.left() - size.width() << k.right() - size.width();
                 ys << k.top() << k.bottom() << k.top() - size.height()
                    << k.bottom() - size.height();
@@ -214,13 +333,7 @@ QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &fig
                     if (y < area.top() || y > area.bottom() - size.height())
                         continue;
                     const QRectF body(QPointF(x, y), size);
-                    const qreal cover = coverage(body, covered) + 1;
-                    const qreal score = distance(mouth, body);
-                    if (cover < bestCover || (cover == bestCover && score < bestScore)) {
-                        best = body;
-                        bestCover = cover;
-                        bestScore = score;
-                    }
+                    better(body, coverage(body, covered) + 1, distance(mouth, body));
                 }
             }
         }

@@ -34,17 +34,22 @@ struct Standing
 // size where some place in `area` is clear for it; else at the largest of Scales with a clear
 // place (reach scaled about the top-left corner) that also leaves a balloon of one of
 // `balloon`'s sizes clear beside it, the nearest such place to `wanted`; else, with no such
-// size, at `wanted` at its own size.
+// size, at the smallest of Scales where it and its balloon lie on none of `neverCover` (some of
+// `keepClear`) and cover the least of the rest, the nearest such place to `wanted`; else, with
+// no such place either (or no `neverCover`), at `wanted` at its own size.
 // `balloon` is asked for the sizes only when the figure must be smaller.
 Standing standing(QPointF wanted, const QRectF &reach, const QRectF &area,
-                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon);
+                  const QList<QRectF> &keepClear, const std::function<QList<QSizeF>()> &balloon,
+                  const QList<QRectF> &neverCover = {});
 
 // Where a balloon body stands beside `figure` so that its tail reaches
 // `mouth`: fully inside `area`, clear of `keepClear` and of the figure,
 // nearest the mouth; `sizes` are the shapes it can take, the preferred first.
-// Where no place is clear, the one that covers the least of them.
+// Where no place is clear, the one that covers the least of them, and first of all the least of
+// `neverCover` (some of `keepClear`, kept a gap away), its tail to the mouth too.
 QRectF besideFigure(const QList<QSizeF> &sizes, QPointF mouth, const QRectF &figure,
-                    const QRectF &area, const QList<QRectF> &keepClear);
+                    const QRectF &area, const QList<QRectF> &keepClear,
+                    const QList<QRectF> &neverCover = {});
 
 // How much of the rectangles r covers (overlaps counted once per rectangle).
 qreal coverage(const QRectF &r, const QList<QRectF> &rects);

@@ -31,6 +31,15 @@ void Surroundings::setKeepClear(const QList<QWidget *> &areas)
     emit changed();
 }
 
+void Surroundings::setNeverCover(const QList<QWidget *> &areas)
+{
+    m_neverCover.clear();
+    for (QWidget *w : areas)
+        if (w)
+            m_neverCover << w;
+    emit changed();
+}
+
 bool Surroundings::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -67,9 +76,19 @@ QRect Surroundings::clientArea() const
 
 QList<QRectF> Surroundings::keepClearAreas() const
 {
+    return rectsOf(m_keepClear);
+}
+
+QList<QRectF> Surroundings::neverCoverAreas() const
+{
+    return rectsOf(m_neverCover);
+}
+
+QList<QRectF> Surroundings::rectsOf(const QList<QPointer<QWidget>> &areas) const
+{
     QList<QRectF> rects;
     const QWidget *w = m_window;
-    for (const QPointer<QWidget> &area : m_keepClear) {
+    for (const QPointer<QWidget> &area : areas) {
         if (!area || !w || !area->isVisibleTo(w))
             continue;
         rects << QRectF(QRect(area->mapTo(w, QPoint(0, 0)), area->size()));

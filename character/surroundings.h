@@ -24,10 +24,14 @@ public:
     QWidget *window() const { return m_window; }
     // The widgets to keep clear of, as long as each lives.
     void setKeepClear(const QList<QWidget *> &areas);
+    // Of those, the ones he must never lie on.
+    void setNeverCover(const QList<QWidget *> &areas);
     // The part of the window he and his balloon stand in.
     QRect clientArea() const;
     // The keep-clear areas now, in window coordinates.
     QList<QRectF> keepClearAreas() const;
+    // The never-cover areas now, in window coordinates.
+    QList<QRectF> neverCoverAreas() const;
 
 signals:
     // The window or an area moved, grew, showed or hid.
@@ -37,8 +41,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<QRectF> rectsOf(const QList<QPointer<QWidget>> &areas) const;
+
     QPointer<QWidget> m_window;
     QList<QPointer<QWidget>> m_keepClear;
+    QList<QPointer<QWidget>> m_neverCover;
 };
 
 } // namespace character

@@ -134,6 +134,11 @@ void WizardCharacter::setKeepClear(const QList<QWidget *> &areas)
     m_surroundings.setKeepClear(areas);
 }
 
+void WizardCharacter::setNeverCover(const QList<QWidget *> &areas)
+{
+    m_surroundings.setNeverCover(areas);
+}
+
 QRectF WizardCharacter::reach() const
 {
     const QRectF &units = m_reachUnits.get(); // at once, but at start-up

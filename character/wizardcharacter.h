@@ -65,8 +65,10 @@ public:
     void Stop(Request request) override;
     bool isPending(Request request) const override;
     void setKeepClear(const QList<QWidget *> &areas) override;
+    void setNeverCover(const QList<QWidget *> &areas) override;
     int Height() const override { return m_height; }
     void setHeight(int pixels) override;
+    void setSurfaceScale(qreal scale) override;
 
     QString name() const { return m_file->name; }
     // The top-left corner of his frame, in window coordinates.
@@ -77,8 +79,10 @@ public:
     QRect clientArea() const { return m_surroundings.clientArea(); }
     // The keep-clear areas now, in window coordinates.
     QList<QRectF> keepClearAreas() const { return m_surroundings.keepClearAreas(); }
+    QList<QRectF> neverCoverAreas() const { return m_surroundings.neverCoverAreas(); }
     const Grip *grip() const { return m_grip; }
-    // His size as drawn: smaller than Height() says where no place is clear for all of him.
+    // His size as drawn: smaller than Height() says on a window drawn smaller than designed, or
+    // where no place is clear for all of him.
     QSizeF drawnSize() const { return m_puppet.size(); }
     bool isVisible() const { return m_visible; }
     // Nothing queued and nothing being carried out (idle fidgets aside).
@@ -131,6 +135,7 @@ private:
     placement::Standing standingPlace(QPoint screen) const;
     // Draws him at that fraction of the height the game set.
     void shrink(qreal scale);
+    qreal drawnHeight() const;
     void placeBalloon(const QString &text);
     void placeAgain();
     void updateGrip();
@@ -165,6 +170,7 @@ private:
 
     int m_height;
     qreal m_shrink = 1; // drawn at this fraction of m_height where no place is clear for all of it
+    qreal m_surfaceScale = 1; // the window's, below its designed size
     bool m_visible = false;
     QPointF m_place{16, 16};
     bool m_placed = false;          // sent somewhere by a MoveTo yet

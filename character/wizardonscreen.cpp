@@ -19,10 +19,14 @@ constexpr int idleGripMs = 150;
 placement::Standing WizardCharacter::standingPlace(QPoint screen) const
 {
     const QWidget *w = window();
-    const QPointF wanted = w ? QPointF(w->mapFromGlobal(screen)) : QPointF(screen);
-    // At the height the game set; smaller only where that finds no place.
+    QPointF wanted = w ? QPointF(w->mapFromGlobal(screen)) : QPointF(screen);
+    // On a window drawn smaller than designed, the point as far from its corner as the window's
+    // controls are from theirs.
+    const QPointF corner = clientArea().topLeft();
+    wanted = corner + (wanted - corner) * m_surfaceScale;
+    // At the height the game set, drawn as the window is; smaller only where that finds no place.
     const QRectF &units = m_reachUnits.get();
-    const qreal scale = m_height / m_file->size.height();
+    const qreal scale = m_height * m_surfaceScale / m_file->size.height();
     const QRectF full(units.topLeft() * scale, units.size() * scale);
     // Room for the balloon he shows, or else for the longest number he says.
     const auto balloon = [this] {
@@ -30,7 +34,8 @@ placement::Standing WizardCharacter::standingPlace(QPoint screen) const
                                     ? m_balloon.text()
                                     : QStringLiteral("quattrocentocinquantaquattro"));
     };
-    return placement::standing(wanted, full, clientArea(), keepClearAreas(), balloon);
+    return placement::standing(wanted, full, clientArea(), keepClearAreas(), balloon,
+                               neverCoverAreas());
 }
 
 void WizardCharacter::shrink(qreal scale)
@@ -38,7 +43,7 @@ void WizardCharacter::shrink(qreal scale)
     if (scale == m_shrink)
         return;
     m_shrink = scale;
-    m_puppet.setHeight(m_height * m_shrink, m_stage ? m_stage->devicePixelRatioF() : 1);
+    m_puppet.setHeight(drawnHeight(), m_stage ? m_stage->devicePixelRatioF() : 1);
 }
 
 void WizardCharacter::placeBalloon(const QString &text)
@@ -47,9 +52,9 @@ void WizardCharacter::placeBalloon(const QString &text)
         m_place + m_puppet.anchor(m_file->mouths[CharacterFile::Closed], posture());
     const QRectF figure = m_puppet.bounds(posture()).translated(m_place);
     // Room at the area's edges for the outline's antialiasing.
-    const QRectF body =
-        placement::besideFigure(m_balloon.shapes(text), mouth, figure,
-                                QRectF(clientArea()).adjusted(3, 3, -3, -3), keepClearAreas());
+    const QRectF body = placement::besideFigure(m_balloon.shapes(text), mouth, figure,
+                                                QRectF(clientArea()).adjusted(3, 3, -3, -3),
+                                                keepClearAreas(), neverCoverAreas());
     // The tail ends at the corner of his mouth that faces the balloon.
     QPointF tip = mouth;
     if (body.left() >= figure.right())
@@ -130,9 +135,26 @@ void WizardCharacter::setHeight(int pixels)
 {
     const QRect before = dirty();
     m_height = std::clamp(pixels, 16, 2048);
-    m_puppet.setHeight(m_height * m_shrink, m_stage ? m_stage->devicePixelRatioF() : 1);
+    m_puppet.setHeight(drawnHeight(), m_stage ? m_stage->devicePixelRatioF() : 1);
     repaint(before);
     m_placeTimer.start(0); // taller or shorter, he may no longer fit where he stands
+}
+
+void WizardCharacter::setSurfaceScale(qreal scale)
+{
+    scale = scale > 0 ? std::min(scale, 1.0) : 1.0;
+    if (scale == m_surfaceScale)
+        return;
+    const QRect before = dirty();
+    m_surfaceScale = scale;
+    m_puppet.setHeight(drawnHeight(), m_stage ? m_stage->devicePixelRatioF() : 1);
+    repaint(before);
+    m_placeTimer.start(0);
+}
+
+qreal WizardCharacter::drawnHeight() const
+{
+    return m_height * m_surfaceScale * m_shrink;
 }
 
 Puppet::Posture WizardCharacter::posture() const
@@ -159,7 +181,7 @@ void WizardCharacter::paint(QPainter &painter)
         return !painter.hasClipping() || painter.clipBoundingRect().intersects(r);
     };
     if (m_visible && inClip(m_puppet.reach().translated(m_place))) {
-        m_puppet.setHeight(m_height * m_shrink, painter.device()->devicePixelRatioF());
+        m_puppet.setHeight(drawnHeight(), painter.device()->devicePixelRatioF());
         m_puppet.paint(painter, m_place, m_drawn);
     }
     if (m_balloon.isVisible() && inClip(m_balloon.geometry()))

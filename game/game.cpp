@@ -94,6 +94,8 @@ bool Game::openWindow()
     }
     // A click on the tutor asks for the number again, as F5 does.
     connect(&merlin(), &character::Character::clicked, this, &Game::Ripeti_Click);
+    // He is drawn as the window's controls are, smaller on a small screen.
+    connect(w, &ui::Tavola::scaleChanged, &merlin(), &character::Character::setSurfaceScale);
     connect(&merlin(), &character::Character::audioChanged, this,
             [this](bool audible) { audioChanged(audible); });
     w->lblAudio->setVisible(!m_audible);
@@ -166,9 +168,15 @@ void Game::Form_Load()
     character::Character &c = merlin();
     ui::Tavola &w = *m_window;
     // The lines the game adds count only while they are shown.
-    c.setKeepClear({w.Text2, w.Text3, w.lblMessage, w.lblScore, w.lblScore1, w.lblScore2, w.Label6,
-                    w.Label1, w.Label3, w.cmdNext, w.cmdExit, w.lblHint, w.lblAudio, w.lblOptions,
-                    w.cmdRipeti, w.keypad});
+    const QList<QWidget *> read{w.Text2,     w.Text3,     w.lblMessage, w.lblScore,
+                                w.lblScore1, w.lblScore2, w.Label6,     w.Label1,
+                                w.Label3,    w.cmdNext,   w.cmdExit};
+    c.setKeepClear(read +
+                   QList<QWidget *>{w.lblHint, w.lblAudio, w.lblOptions, w.cmdRipeti, w.keypad});
+    // On a small screen with the keypad nowhere is clear of everything: the words, the answer,
+    // the verdict, the scores and the buttons stay in sight whatever else he stands over.
+    c.setNeverCover(read);
+    c.setSurfaceScale(w.scale());
     c.Show();
     c.MoveTo(TutorX, TutorY);
     c.Play(QStringLiteral("Announce"));

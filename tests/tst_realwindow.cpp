@@ -9,10 +9,12 @@
 #include "character/wizardagent.h"
 #include "game/dialogs.h"
 #include "game/game.h"
+#include "game/settingsstore.h"
 #include "tests/support/fakes.h"
 #include "tests/support/readareas.h"
 #include "tests/support/taps.h"
 #include "tests/support/xclient.h"
+#include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/picturebutton.h"
 #include "ui/tavola.h"
@@ -81,6 +83,7 @@ private slots:
     void confirmationClosesOnlyByYesOrNo_data();
     void confirmationClosesOnlyByYesOrNo();
     void otherBoxesCloseFromTheWindowManager();
+    void tutorNeverCoversWhatTheChildReads_data();
     void tutorNeverCoversWhatTheChildReads();
     void clickOnHimOpensNothing();
     void dragMovesHim();
@@ -117,6 +120,7 @@ private:
     game::QtDialogs m_dialogs;
     testsupport::FixedClock m_clock;
     testsupport::ScriptedDraw m_draw;
+    testsupport::MemoryStore m_store; // every option at its default, but where a row says
     game::Game *m_game = nullptr;
 };
 
@@ -126,13 +130,15 @@ void TestRealWindow::init()
         QFAIL("needs an X display with a window manager (run through ./check)");
     m_draw = {};
     m_clock = {};
+    m_store.settings = {};
+    if (QTest::currentDataTag() && QByteArray(QTest::currentDataTag()) == "keypad")
+        m_store.settings.tastierino = game::Tastierino::Sempre;
     m_game = new game::Game({m_dialogs, m_clock, m_draw,
                              [](QWidget *window) {
                                  // Everything forty times faster, silent.
                                  return new character::WizardAgent(window, {}, 0.025);
                              },
-                             [](int) {
-                             }});
+                             [](int) {}, &m_store});
     QVERIFY(m_game->start());
     QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
     QTRY_COMPARE(m_draw.draws, 1);
@@ -427,16 +433,32 @@ void TestRealWindow::closeNextBox(QString &title)
     poll->start(20);
 }
 
+void TestRealWindow::tutorNeverCoversWhatTheChildReads_data()
+{
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("defaults") << false;
+    // The keypad ("tastierino=true") takes the column right of the scores: on an 800×600
+    // screen no place is clear of everything, even for half of him.
+    QTest::newRow("keypad") << true;
+}
+
 // Every few milliseconds of a game, with the cheers of 2, 5 and 10 right
 // answers and a long wrong-answer verdict: nothing he draws and no balloon
 // ever lies on the words, the answer, the verdict, the scores and their
-// headings, or the buttons.
+// headings, or the buttons. Also on a small screen of its own (tst_realwindow_800).
 void TestRealWindow::tutorNeverCoversWhatTheChildReads()
 {
+    QFETCH(bool, keypad);
+    QCOMPARE(w().keypad->isVisible(), keypad);
+    // Run on a screen of its own, the one ctest names; there the window is drawn smaller.
+    if (const QString named = qEnvironmentVariable("CONTALESTO_SCREEN"); !named.isEmpty()) {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), named);
+        QVERIFY(w().scale() < 1);
+    }
     character::WizardCharacter &c = merlin();
     auto file = std::make_shared<character::CharacterFile>(c.file());
     character::Puppet puppet(file);
-    puppet.setHeight(c.Height(), 1);
     int looks = 0;
     QStringList covered;
     QTimer watch;
@@ -444,6 +466,9 @@ void TestRealWindow::tutorNeverCoversWhatTheChildReads()
         if (!c.isVisible())
             return;
         ++looks;
+        // As drawn: smaller on a small screen, or where no place is clear for all of him.
+        if (puppet.size().height() != c.drawnSize().height())
+            puppet.setHeight(c.drawnSize().height(), 1);
         const QList<QRect> areas = readAreas();
         const QRect box = puppet.reach().translated(c.place()).toAlignedRect();
         QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -463,8 +488,20 @@ void TestRealWindow::tutorNeverCoversWhatTheChildReads()
                                        .arg(c.file().animations.value(c.currentAnimation()).name)
                                        .arg(c.place().x())
                                        .arg(c.place().y());
-            if (c.balloon().isVisible() && c.balloon().body().intersects(QRectF(area)))
+            if (!c.balloon().isVisible())
+                continue;
+            const QRectF body = c.balloon().body();
+            if (body.intersects(QRectF(area)))
                 covered << QStringLiteral("balloon on %1,%2").arg(area.x()).arg(area.y());
+            // Nor its tail, from the body's edge to his mouth.
+            const QPointF tip = c.balloon().tip();
+            const QPointF from(std::clamp(tip.x(), body.left(), body.right()),
+                               std::clamp(tip.y(), body.top(), body.bottom()));
+            for (int i = 0; i <= 20; ++i)
+                if (QRectF(area).contains(from + (tip - from) * (i / 20.0))) {
+                    covered << QStringLiteral("tail on %1,%2").arg(area.x()).arg(area.y());
+                    break;
+                }
         }
     });
     watch.start(15);

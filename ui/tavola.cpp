@@ -392,8 +392,11 @@ qreal Tavola::scale() const
 void Tavola::fitSurface()
 {
     const QSize room = m_surface->size();
+    const qreal before = m_layout->scale();
     m_layout->apply(std::min({1.0, qreal(room.width()) / layout::Surface.width(),
                               qreal(room.height()) / layout::Surface.height()}));
+    if (m_layout->scale() != before)
+        emit scaleChanged(m_layout->scale());
 }
 
 void Tavola::createMenus()

@@ -113,6 +113,10 @@ public:
     QAction *Riepilogo = nullptr;    // the review of this game's mistakes
     QAction *Ripeti = nullptr;       // F5, on no menu: the tutor says the number again
 
+signals:
+    // scale() changed: the window has more or less room below its designed size.
+    void scaleChanged(qreal scale);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

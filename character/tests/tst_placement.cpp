@@ -18,6 +18,8 @@ private slots:
     void balloon();
     void smallerWhereNothingIsClear_data();
     void smallerWhereNothingIsClear();
+    void offWhatMustBeRead_data();
+    void offWhatMustBeRead();
 };
 
 namespace {
@@ -198,6 +200,108 @@ void TestPlacement::smallerWhereNothingIsClear()
     const QRectF body = placement::besideFigure(
         sizes, QPointF(figure.center().x(), figure.top() + 30), figure, screen, keepClear);
     QCOMPARE(placement::coverage(body, keepClear + QList<QRectF>{figure}), 0.0);
+}
+
+namespace {
+// The game's window as designed (927 × 554), drawn at `scale`: what must be read (the words, the
+// verdict, the three headings and counts, the answer, the two buttons), then the rest of what he
+// keeps clear of with the keypad shown ("Ripeti", the keypad, the options line that says it is
+// on, and the audio line if asked).
+QList<QRectF> scaled(QList<QRectF> rects, qreal scale)
+{
+    for (QRectF &r : rects)
+        r = QRectF(r.topLeft() * scale, r.size() * scale);
+    return rects;
+}
+QList<QRectF> mustBeRead(qreal scale)
+{
+    return scaled({{8, 96, 905, 89},
+                   {392, 24, 47, 37},
+                   {16, 224, 171, 33},
+                   {256, 224, 168, 33},
+                   {512, 240, 156, 33},
+                   {72, 272, 37, 59},
+                   {322, 272, 36, 59},
+                   {560, 272, 37, 59},
+                   {8, 344, 665, 97},
+                   {48, 448, 121, 73},
+                   {520, 448, 121, 73}},
+                  scale);
+}
+QList<QRectF> alsoKeptClear(qreal scale, bool audio)
+{
+    QList<QRectF> rects{{300, 452, 64, 64}, {720, 192, 204, 274}, {8, 528, 905, 22}};
+    if (audio)
+        rects << QRectF(8, 188, 690, 26);
+    return scaled(rects, scale);
+}
+// The wizard at 205 px: every frame of his reaches this far from his corner.
+const QRectF wizard(-16.6, -56.2, 226.6, 264.2);
+} // namespace
+
+// A small screen with the keypad: where no place is clear of everything even at half his size,
+// he stands at half his size on none of what must be read, and his balloon too.
+void TestPlacement::offWhatMustBeRead_data()
+{
+    QTest::addColumn<QRectF>("screen");
+    QTest::addColumn<qreal>("scale"); // the window's; he is drawn as smaller
+    QTest::addColumn<bool>("audio");
+    QTest::addColumn<bool>("clear"); // a place clear of everything at his size
+
+    // The window drawn at 800/927 under a title bar and a menu; 84 px spare below it, too
+    // little even for half of him (114 with his arms and hat).
+    QTest::newRow("800x600 keypad") << QRectF(0, 0, 800, 562) << 800 / 927.0 << false << false;
+    QTest::newRow("800x600 keypad, audio line")
+        << QRectF(0, 0, 800, 562) << 800 / 927.0 << true << false;
+    // As designed, the keypad leaves no place 113 wide and 132 high clear, for half of him.
+    QTest::newRow("927x554 keypad") << QRectF(0, 0, 927, 554) << 1.0 << true << false;
+    // A large screen: at his size, where he always stood.
+    QTest::newRow("1280x1024 keypad") << QRectF(0, 0, 1280, 982) << 1.0 << true << true;
+}
+
+void TestPlacement::offWhatMustBeRead()
+{
+    QFETCH(QRectF, screen);
+    QFETCH(qreal, scale);
+    QFETCH(bool, audio);
+    QFETCH(bool, clear);
+    const QList<QRectF> never = mustBeRead(scale);
+    const QList<QRectF> keepClear = never + alsoKeptClear(scale, audio);
+    const QRectF his(wizard.topLeft() * scale, wizard.size() * scale);
+    const QList<QSizeF> sizes{{300 * scale, 90 * scale}, {220 * scale, 120 * scale}};
+    const QPointF wanted(250 * scale, 175 * scale);
+    const placement::Standing at = placement::standing(
+        wanted, his, screen, keepClear, [&sizes] { return sizes; }, never);
+    if (clear) {
+        QCOMPARE(at.scale, 1.0);
+        QCOMPARE(at.place, placement::nearestClear(wanted, his, screen, keepClear));
+        return;
+    }
+    QCOMPARE(at.scale, 0.5);
+    const QRectF figure(at.place + his.topLeft() * at.scale, his.size() * at.scale);
+    QVERIFY(screen.contains(figure));
+    const auto onAny = [](const QRectF &r, const QList<QRectF> &rects) {
+        return std::any_of(rects.begin(), rects.end(), [&r](const QRectF &k) {
+            return r.intersects(k.adjusted(-g + 0.5, -g + 0.5, g - 0.5, g - 0.5));
+        });
+    };
+    QVERIFY(!onAny(figure, never));
+    // And a place for his balloon, on none of them and not on him.
+    const QPointF mouth(figure.center().x(), figure.top() + figure.height() * 0.3);
+    const QRectF body = placement::besideFigure(sizes, mouth, figure, screen, keepClear, never);
+    QVERIFY(screen.contains(body));
+    QVERIFY(!onAny(body, never));
+    QVERIFY(!body.intersects(figure));
+    // Its tail, from the body's edge to his mouth, crosses none of them either.
+    const QPointF from(std::clamp(mouth.x(), body.left(), body.right()),
+                       std::clamp(mouth.y(), body.top(), body.bottom()));
+    for (int i = 0; i <= 20; ++i)
+        QVERIFY(!onAny(QRectF(from + (mouth - from) * (i / 20.0), QSizeF(0.1, 0.1)), never));
+    // Without what must be read he would stand at the point, over the scores.
+    const placement::Standing before =
+        placement::standing(wanted, his, screen, keepClear, [&sizes] { return sizes; });
+    QCOMPARE(before.place, wanted);
+    QVERIFY(onAny(QRectF(wanted + his.topLeft(), his.size()), never));
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)

@@ -187,6 +187,7 @@ private slots:
     void moveToFliesToTheMappedPoint();
     void heightScalesHim_data();
     void heightScalesHim();
+    void surfaceScaleDrawsHimAndTakesHisPointSmaller();
     void balloonMarksWordsAndMouthFollowsLoudness();
     void balloonKeepsClearOfTheWordsBox_data();
     void balloonKeepsClearOfTheWordsBox();
@@ -467,6 +468,23 @@ void TestWizardCharacter::heightScalesHim()
     QVERIFY2(
         std::abs(drawn.width() - at205.width() * height / 205) <= slack,
         qPrintable(QStringLiteral("%1 wide, %2 at 205").arg(drawn.width()).arg(at205.width())));
+}
+
+// A window drawn smaller than designed draws him smaller by the same factor, and the point the
+// game sends him to as far from the window's corner as its controls are from theirs; the height
+// the game set stays what he reports.
+void TestWizardCharacter::surfaceScaleDrawsHimAndTakesHisPointSmaller()
+{
+    WizardCharacter &c = shown();
+    c.setHeight(205);
+    QTRY_COMPARE(c.place(), QPointF(250, 175));
+    c.setSurfaceScale(0.8);
+    QTRY_COMPARE(c.place(), QPointF(200, 140));
+    QCOMPARE(c.drawnSize().height(), 205 * 0.8);
+    QCOMPARE(c.Height(), 205);
+    c.setSurfaceScale(1);
+    QTRY_COMPARE(c.place(), QPointF(250, 175));
+    QCOMPARE(c.drawnSize().height(), 205.0);
 }
 
 void TestWizardCharacter::balloonMarksWordsAndMouthFollowsLoudness()

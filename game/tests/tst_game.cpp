@@ -49,6 +49,7 @@ private slots:
     void quickPressesSpeakOnlyTheNumberOnScreen();
     void childWhoWaitsKeepsTheRequestLog();
     void tutorKeepsClearOfWhatTheChildReads();
+    void tutorFollowsTheWindowsScale();
     void saturation();
     void listeningWithoutSound();
     void largeNumbers_data();
@@ -387,6 +388,30 @@ void TestGame::tutorKeepsClearOfWhatTheChildReads()
                                     w().Label3,    w().cmdNext,    w().cmdExit,    w().lblHint,
                                     w().lblAudio,  w().lblOptions, w().cmdRipeti,  w().keypad};
     QCOMPARE(handed, expected);
+    // Of those, what he must never stand on, even where a small screen leaves no place clear of
+    // them all: the words, the answer, the verdict, the scores and headings, the two buttons.
+    QList<QWidget *> never;
+    for (const QPointer<QWidget> &area : merlin().neverCover())
+        never << area.data();
+    QCOMPARE(never, expected.mid(0, 11));
+}
+
+// He is drawn as the window is: smaller on a small screen, as designed again on a large one.
+void TestGame::tutorFollowsTheWindowsScale()
+{
+    start();
+    w().showNormal();
+    w().resize(1280, 1000);
+    QTRY_COMPARE(w().scale(), 1.0);
+    QCOMPARE(merlin().surfaceScale(), 1.0);
+    w().resize(700, 500);
+    QTRY_VERIFY(w().scale() < 1.0);
+    QCOMPARE(merlin().surfaceScale(), w().scale());
+    w().resize(1280, 1000);
+    QTRY_COMPARE(w().scale(), 1.0);
+    QCOMPARE(merlin().surfaceScale(), 1.0);
+    // The game's height stays the designed one.
+    QCOMPARE(merlin().Height(), 205);
 }
 
 void TestGame::largeNumbers_data()

@@ -61,6 +61,13 @@ void RecordingCharacter::setKeepClear(const QList<QWidget *> &areas)
         m_keepClear << w;
 }
 
+void RecordingCharacter::setNeverCover(const QList<QWidget *> &areas)
+{
+    m_neverCover.clear();
+    for (QWidget *w : areas)
+        m_neverCover << w;
+}
+
 void RecordingCharacter::setHeight(int pixels)
 {
     m_height = pixels;

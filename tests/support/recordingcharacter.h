@@ -33,8 +33,12 @@ public:
     void Stop(character::Request request) override;
     bool isPending(character::Request request) const override;
     void setKeepClear(const QList<QWidget *> &areas) override;
+    void setNeverCover(const QList<QWidget *> &areas) override;
     int Height() const override { return m_height; }
     void setHeight(int pixels) override;
+    // Not logged: the window's size, not the game's doing.
+    void setSurfaceScale(qreal scale) override { m_surfaceScale = scale; }
+    qreal surfaceScale() const { return m_surfaceScale; }
 
     // Holding, requests wait until catchUp(); not holding, they are done at once.
     void hold(bool holding) { m_holding = holding; }
@@ -44,6 +48,8 @@ public:
     const QStringList &done() const { return m_done; }
     // The areas last handed over (those gone since are null).
     QList<QPointer<QWidget>> keepClear() const { return m_keepClear; }
+    // Those of them he must never lie on, as last handed over.
+    QList<QPointer<QWidget>> neverCover() const { return m_neverCover; }
     // As a character does when the child stops or starts hearing him (not logged).
     void reportAudio(bool audible, const QString &why = {}) { emit audioChanged(audible, why); }
 
@@ -63,6 +69,8 @@ private:
     std::deque<Waiting> m_waiting;
     QStringList m_done;
     QList<QPointer<QWidget>> m_keepClear;
+    QList<QPointer<QWidget>> m_neverCover;
+    qreal m_surfaceScale = 1;
 };
 
 } // namespace testsupport
