@@ -11,9 +11,6 @@ namespace character {
 
 namespace {
 constexpr int gripMs = 50;
-// A fidget moves his arms a little and is over in a second or two: the mouse may trail them
-// that much, and catches up when the fidget ends or a request cuts it short.
-constexpr int idleGripMs = 150;
 } // namespace
 
 placement::Standing WizardCharacter::standingPlace(QPoint screen) const
@@ -213,14 +210,17 @@ void WizardCharacter::repaintFigure()
         return;
     if (m_stage)
         m_stage->update(changed.translated(m_place).toAlignedRect());
-    scheduleGrip();
+    // A fidget moves his arms a little and is over in a second or two: the mouse may trail them
+    // that long, and catches up when the fidget ends or a request cuts it short. Each new
+    // outline reshapes the grip, and that repaints everything beneath it.
+    if (doing() != Doing::Idling)
+        scheduleGrip();
 }
 
 void WizardCharacter::scheduleGrip()
 {
-    const int ms = doing() == Doing::Idling ? idleGripMs : gripMs;
-    if (!m_gripTimer.isActive() || m_gripTimer.remainingTime() > ms)
-        m_gripTimer.start(ms);
+    if (!m_gripTimer.isActive() || m_gripTimer.remainingTime() > gripMs)
+        m_gripTimer.start(gripMs);
 }
 
 } // namespace character

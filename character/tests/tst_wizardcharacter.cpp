@@ -942,10 +942,14 @@ void TestWizardCharacter::restingRunsOnlyTheIdleSingleShot()
     QVERIFY(!c.isAnimating());
     QVERIFY(c.idleTimer().isActive());
     QVERIFY(c.idleTimer().isSingleShot());
-    // Now and then he fidgets, and stops drawing once it is over.
+    QTRY_VERIFY(c.grip()->isVisible());
+    const QRegion atRest = c.grip()->figure();
+    // Now and then he fidgets, and stops drawing once it is over; the grip, which may trail a
+    // fidget, has his outline at rest again after it.
     QTRY_VERIFY_WITH_TIMEOUT(c.isAnimating(), 5000);
     QVERIFY(c.isIdle());
     QTRY_VERIFY_WITH_TIMEOUT(!c.isAnimating(), 5000);
+    QTRY_COMPARE(c.grip()->figure(), atRest);
     QVERIFY(c.idleTimer().isActive() && c.idleTimer().isSingleShot());
     // A request cuts a fidget short rather than waiting for it.
     QTRY_VERIFY_WITH_TIMEOUT(c.isAnimating(), 5000);
