@@ -313,14 +313,27 @@ private:
         later(aloud(m_exercises) ? 300 : 1, [this] {
             typeAnswer(m_exercises % 3 != 0);
             postEnter();
+            // A verdict never painted would stop the day: said, and the day goes on.
+            later(3000, [this, keyAt = m_keyAt] {
+                if (m_keyAt != keyAt)
+                    return;
+                std::fprintf(stderr,
+                             "probe_game: exercise %d: verdict \"%s\" not painted 3 s after "
+                             "Enter (%s on screen)\n",
+                             m_exercises, qPrintable(m_window->lblMessage->text()),
+                             m_window->lblMessage->visibleRegion().isEmpty() ? "nothing of it"
+                                                                             : "some of it");
+                m_keyAt = 0;
+                schoolVerdict(-1);
+            });
         });
     }
 
     void schoolVerdict(double ms)
     {
-        if (m_exercises <= dayFirst)
+        if (ms >= 0 && m_exercises <= dayFirst) // ms < 0: not painted
             m_keyMs.push_back(ms);
-        else if (m_exercises > dayExercises - dayFirst)
+        else if (ms >= 0 && m_exercises > dayExercises - dayFirst)
             m_lateKeyMs.push_back(ms);
         whenIdle([this] { schoolNext(); }, aloud(m_exercises) ? 50 : 2);
     }
