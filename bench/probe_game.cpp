@@ -9,14 +9,16 @@
 //                  included), then the longest event-loop gap of a 1 ms timer while he greets
 //                  and speaks the next number
 //   keys           Enter in the answer box to the verdict painted, p99 of 200 answers
-//   schoolday      2,000 exercises, half right and half wrong, a new game every 200, the tutor
+//   schoolday      2,000 exercises, a third of them wrong, a new game every 200, the tutor
 //                  animating and speaking: exercises 91-100 and the last 100 with the real
 //                  voice, the rest with the silent voice at a fast pace. Resident memory, open
 //                  files, live objects and running timers after exercise 100 and after 2,000
 //                  (the same point of an exercise), key to verdict over the first and last 100
 //   paints         what is painted while he rests (after the first exercise), for 30 s
+//   keypad, review, words, voice: the teacher's options (bench/probe_modes.h)
 #include "app/contalesto.h"
 #include "bench/probe_measures.h"
+#include "bench/probe_modes.h"
 #include "bench/probe_window.h"
 #include "character/wizardagent.h"
 #include "game/game.h"
@@ -309,16 +311,29 @@ private:
     {
         ++m_exercises;
         later(aloud(m_exercises) ? 300 : 1, [this] {
-            typeAnswer(m_exercises % 2 == 0);
+            typeAnswer(m_exercises % 3 != 0);
             postEnter();
+            // A verdict never painted would stop the day: said, and the day goes on.
+            later(3000, [this, keyAt = m_keyAt] {
+                if (m_keyAt != keyAt)
+                    return;
+                std::fprintf(stderr,
+                             "probe_game: exercise %d: verdict \"%s\" not painted 3 s after "
+                             "Enter (%s on screen)\n",
+                             m_exercises, qPrintable(m_window->lblMessage->text()),
+                             m_window->lblMessage->visibleRegion().isEmpty() ? "nothing of it"
+                                                                             : "some of it");
+                m_keyAt = 0;
+                schoolVerdict(-1);
+            });
         });
     }
 
     void schoolVerdict(double ms)
     {
-        if (m_exercises <= dayFirst)
+        if (ms >= 0 && m_exercises <= dayFirst) // ms < 0: not painted
             m_keyMs.push_back(ms);
-        else if (m_exercises > dayExercises - dayFirst)
+        else if (ms >= 0 && m_exercises > dayExercises - dayFirst)
             m_lateKeyMs.push_back(ms);
         whenIdle([this] { schoolNext(); }, aloud(m_exercises) ? 50 : 2);
     }
@@ -439,8 +454,8 @@ private:
 int main(int argc, char *argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: probe_game startup <t0>|memory|cpu|keys|schoolday [N]|paints\n");
+        std::fprintf(stderr, "usage: probe_game startup <t0>|memory|cpu|keys|schoolday [N]|paints|"
+                             "keypad|review|words|voice\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -459,12 +474,18 @@ int main(int argc, char *argv[])
     app::Hooks hooks;
     const int exercises = mode == QStringLiteral("schoolday") && argc > 2 ? std::atoi(argv[2]) : 0;
     hooks.started = [&](game::Game &game) {
+        if (isOptionMode(mode)) {
+            startOptionMode(game, mode);
+            return;
+        }
         auto *probe = new Probe(game, mode, t0);
         if (exercises >= 300)
             probe->setDayLength(exercises);
     };
     if (mode == QStringLiteral("schoolday"))
         nextTutor = {0.02, true}; // the day starts quickly, in silence
+    else if (isOptionMode(mode))
+        nextTutor = optionModeTutor(mode);
     hooks.tutor = [] {
         return nextTutor;
     };

@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -59,7 +61,7 @@ void BoxAnswerer::answer()
             yes = false;
             choice->click();
         }
-    } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+    } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !boxesOnly) {
         dialog->reject();
     }
 }
@@ -100,6 +102,29 @@ void typeDigits(QWidget *to, const QString &digits)
 {
     for (QChar c : digits)
         sendKey(to, Qt::Key(Qt::Key_0 + (c.unicode() - '0')), QString(c));
+}
+
+void postKey(QWidget *to, Qt::Key key, const QString &text)
+{
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+bool postTap(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QWindow *window = top->windowHandle();
+    const QPointF local = widget->mapTo(top, QPointF(widget->rect().center()));
+    if (!window || top->childAt(local.toPoint()) != widget)
+        return false;
+    const QPointF global = top->mapToGlobal(local);
+    QCoreApplication::postEvent(window,
+                                new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window,
+                                new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    return true;
 }
 
 } // namespace probe

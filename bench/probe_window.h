@@ -36,6 +36,8 @@ public:
     explicit BoxAnswerer(QObject *parent);
 
     bool yes = false; // the next Yes/No box is answered Yes
+    // Only message boxes are answered; other dialogs (the review) are left to the probe.
+    bool boxesOnly = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,5 +63,11 @@ private:
 
 void sendKey(QWidget *to, Qt::Key key, const QString &text);
 void typeDigits(QWidget *to, const QString &digits);
+// A key down and up through the event queue, as a key from the display server comes.
+void postKey(QWidget *to, Qt::Key key, const QString &text);
+// A press and release of the left button at the middle of the widget, posted to its window
+// through the event queue as a click or a tap on the screen comes: the window finds the widget
+// under the point. False when something else lies on top of it there.
+bool postTap(QWidget *widget);
 
 } // namespace probe
