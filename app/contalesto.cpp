@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/numberdraw.h"
 #include "game/settingsstore.h"
+#include "ui/applicationstyle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -80,6 +81,7 @@ void setUpApplication()
     // No application display name: Qt would append it to every other window title, and the
     // window manager would show "Fine — Contalesto" where the design says "Fine".
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/wizard.ico")));
+    QApplication::setStyle(ui::applicationStyle()); // the application takes it
 }
 
 int runContalesto(int argc, char *argv[], const Hooks &hooks)

@@ -21,6 +21,7 @@
 #include "ui/wordsbox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -73,6 +74,7 @@ private slots:
     void init();
     void cleanup();
     void opensMaximisedAndStartsOnce();
+    void readsOnlyTheImageFormatsItUses();
     void keyboardOnlyRound();
     void focusBackFromAnotherWindowStartsNothing();
     void realConfirmationBoxDefaultsToNo();
@@ -164,6 +166,21 @@ void TestRealWindow::opensMaximisedAndStartsOnce()
     QVERIFY(w().Text3->hasFocus());
     QTest::qWait(200);
     QCOMPARE(m_draw.draws, 1);
+}
+
+// Its pictures are ICO files and PNGs: Qt reads the PNGs itself and the ICOs with one plugin.
+// A picture read by guessing its format loads every other image plugin (SVG, GIF, JPEG) into
+// the program for nothing.
+void TestRealWindow::readsOnlyTheImageFormatsItUses()
+{
+    QTRY_VERIFY(!w().Text2->text().isEmpty()); // the window built, shown and speaking
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    QVERIFY(mapped.contains(QStringLiteral("imageformats/libqico")));
+    for (const char *other :
+         {"imageformats/libqsvg", "imageformats/libqgif", "imageformats/libqjpeg"})
+        QVERIFY2(!mapped.contains(QLatin1String(other)), other);
 }
 
 void TestRealWindow::keyboardOnlyRound()

@@ -6,9 +6,10 @@
 
 namespace ui {
 
-// The answer box: a line edit whose text cursor blinks without drawing the whole frame again.
-// The style's frame (antialiased rounded strokes over the whole box) costs far more than the
-// cursor's few pixels, and the cursor repaints twice a second for as long as the window is open.
+// The answer box: a line edit whose text cursor blinks without drawing the whole frame again,
+// under applicationStyle() (ui/applicationstyle.h). The style's frame (antialiased rounded strokes
+// over the whole box) costs far more than the cursor's few pixels, and the cursor repaints twice a
+// second for as long as the window is open.
 class AnswerBox : public QLineEdit
 {
     Q_OBJECT

@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,10 +48,14 @@ constexpr QPoint iconPointerHotSpot(16, 16);
 
 QCursor pictureCursor(const QString &path, QPoint hotSpot, Qt::CursorShape fallback)
 {
-    const QPixmap picture(path);
+    // Told its format: guessing a PNG's from the content would load every image plugin Qt has
+    // (SVG, GIF, JPEG...) into the start-up, to read a format Qt reads itself.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
     if (picture.isNull())
         return QCursor(fallback);
-    return QCursor(picture, hotSpot.x(), hotSpot.y());
+    return QCursor(QPixmap::fromImage(picture), hotSpot.x(), hotSpot.y());
 }
 
 void setColors(QWidget *widget, QPalette::ColorRole backRole, const QColor &back,
