@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -89,8 +90,38 @@ QFont WordsBox::largestFitting(const QStringList &lines) const
         });
     };
     QFont candidate = m_designed;
-    while (candidate.pointSizeF() > smallest && !fits(candidate))
-        candidate.setPointSizeF(candidate.pointSizeF() - step);
+    if (fits(candidate))
+        return candidate;
+    // The largest size on the grid below the designed one that fits. A line's advance grows
+    // about in proportion to the size, so the search starts at the size the designed one's
+    // measures point to and takes a step or two from there, instead of stepping down from the
+    // designed size (a font at each size is costly, and a long number is many steps down).
+    const qreal designed = m_designed.pointSizeF();
+    const QFontMetricsF metrics(m_designed, this);
+    qreal ratio = 1;
+    for (const QString &line : lines)
+        ratio = std::min(ratio, room / std::max(1.0, metrics.horizontalAdvance(line)));
+    if (lines.size() > 1)
+        ratio = std::min(ratio, height / (lines.size() * metrics.height()));
+    const int lowest = int(std::ceil((designed - smallest) / step)); // the grid's last size
+    const auto size = [&](int k) {
+        return designed - k * step;
+    };
+    int k = std::clamp(int(std::ceil((designed - designed * ratio) / step)), 1, lowest);
+    candidate.setPointSizeF(size(k));
+    if (fits(candidate)) {
+        while (k > 1) {
+            QFont larger = candidate;
+            larger.setPointSizeF(size(k - 1));
+            if (!fits(larger))
+                break;
+            candidate = larger;
+            --k;
+        }
+    } else {
+        while (k < lowest && !fits(candidate))
+            candidate.setPointSizeF(size(++k));
+    }
     return candidate;
 }
 
