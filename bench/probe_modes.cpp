@@ -326,9 +326,16 @@ private:
     void wordsRepainted() override
     {
         // The draw clears the verdict and puts the new words in the box.
-        if (m_drawAt == 0 || !m_window->lblMessage->text().isEmpty() ||
-            m_window->Text2->text().isEmpty())
+        if (m_drawAt == 0 || !m_window->lblMessage->text().isEmpty())
             return;
+        if (m_window->Text2->text().isEmpty()) {
+            // A drawn 0 has no words (a box asks for a number instead): no figure, the next.
+            if (m_window->Text1->text() == QStringLiteral("0")) {
+                m_drawAt = 0;
+                later(50, [this] { whenIdle([this] { next(); }); });
+            }
+            return;
+        }
         m_wordsMs.push_back(msSince(m_drawAt));
         m_drawAt = 0;
         later(50, [this] {
