@@ -20,6 +20,22 @@ bool overlaps(const QRectF &a, const QRectF &b)
            b.top() < a.bottom();
 }
 
+// The range of top-left corners that keep a figure of this reach inside the area; none where
+// it is larger than the area.
+struct Corners
+{
+    qreal minX, maxX, minY, maxY;
+};
+
+std::optional<Corners> cornersInside(const QRectF &reach, const QRectF &area)
+{
+    const Corners c{area.left() - reach.left(), area.right() - reach.right(),
+                    area.top() - reach.top(), area.bottom() - reach.bottom()};
+    if (c.minX > c.maxX || c.minY > c.maxY)
+        return std::nullopt;
+    return c;
+}
+
 QList<QRectF> grown(const QList<QRectF> &rects)
 {
     QList<QRectF> out;
@@ -77,13 +93,10 @@ std::optional<QPointF> clearPlace(QPointF wanted, const QRectF &reach, const QRe
     if (clearAt(wanted))
         return wanted;
 
-    // Top-left corners that keep the figure inside the area.
-    const qreal minX = area.left() - reach.left();
-    const qreal maxX = area.right() - reach.right();
-    const qreal minY = area.top() - reach.top();
-    const qreal maxY = area.bottom() - reach.bottom();
-    if (minX > maxX || minY > maxY)
+    const std::optional<Corners> inside = cornersInside(reach, area);
+    if (!inside)
         return std::nullopt;
+    const auto [minX, maxX, minY, maxY] = *inside;
     // The nearest clear corner lies at the wanted coordinate or where the
     // figure just touches an area's edge, on each axis.
     QList<qreal> xs{std::clamp(wanted.x(), minX, maxX), minX, maxX};
@@ -157,12 +170,10 @@ std::optional<QPointF> leastCovering(QPointF wanted, const QRectF &reach, const 
 {
     const QList<QRectF> never = grown(neverCover);
     const QList<QRectF> avoid = grown(keepClear);
-    const qreal minX = area.left() - reach.left();
-    const qreal maxX = area.right() - reach.right();
-    const qreal minY = area.top() - reach.top();
-    const qreal maxY = area.bottom() - reach.bottom();
-    if (minX > maxX || minY > maxY)
+    const std::optional<Corners> inside = cornersInside(reach, area);
+    if (!inside)
         return std::nullopt;
+    const auto [minX, maxX, minY, maxY] = *inside;
     // Coverage changes linearly between the edges of what the figure covers: its least lies
     // where the figure's edges meet those of an area, on each axis.
     QList<qreal> xs{std::clamp(wanted.x(), minX, maxX), minX, maxX};
