@@ -3,6 +3,7 @@
 
 #include "ui/answerbox.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -10,6 +11,8 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QWidget>
+
+#include <array>
 
 namespace ui {
 
@@ -41,32 +44,34 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
                        const QWidget *widget) const override
     {
+        const bool horizontal = icon == SP_ToolBarHorizontalExtensionButton;
         const bool leftToRight = (widget ? widget->layoutDirection()
                                          : QGuiApplication::layoutDirection()) == Qt::LeftToRight;
-        const char *const horizontal[] = {"toolbar-ext-h-8", "toolbar-ext-h-16",
-                                          "toolbar-ext-h-32"};
-        const char *const vertical[] = {"toolbar-ext-v-5", "toolbar-ext-v-10", "toolbar-ext-v-20"};
-        if (leftToRight && (icon == SP_ToolBarHorizontalExtensionButton ||
-                            icon == SP_ToolBarVerticalExtensionButton)) {
-            QIcon pngs;
-            for (const char *name :
-                 icon == SP_ToolBarHorizontalExtensionButton ? horizontal : vertical) {
-                QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
-                                        QLatin1String(name) + QStringLiteral(".png"),
-                                    "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage picture = reader.read();
-                if (!picture.isNull())
-                    pngs.addPixmap(QPixmap::fromImage(picture));
-            }
-            if (!pngs.isNull())
-                return pngs;
+        if ((!horizontal && icon != SP_ToolBarVerticalExtensionButton) || !leftToRight)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QIcon pngs;
+        using Sizes = std::array<const char *, 3>;
+        const Sizes sizes =
+            horizontal ? Sizes{"h-8", "h-16", "h-32"} : Sizes{"v-5", "v-10", "v-20"};
+        for (const char *size : sizes) {
+            const QImage picture = readPicture(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-") +
+                QLatin1String(size) + QStringLiteral(".png"));
+            if (!picture.isNull())
+                pngs.addPixmap(QPixmap::fromImage(picture));
         }
-        return QProxyStyle::standardIcon(icon, option, widget);
+        return pngs.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : pngs;
     }
 };
 
 } // namespace
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QStyle *applicationStyle()
 {

@@ -3,6 +3,7 @@
 
 #include "ui/animationnames.h"
 #include "ui/answerbox.h"
+#include "ui/applicationstyle.h"
 #include "ui/keypad.h"
 #include "ui/label.h"
 #include "ui/layout.h"
@@ -15,9 +16,7 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,11 +47,7 @@ constexpr QPoint iconPointerHotSpot(16, 16);
 
 QCursor pictureCursor(const QString &path, QPoint hotSpot, Qt::CursorShape fallback)
 {
-    // Told its format: guessing a PNG's from the content would load every image plugin Qt has
-    // (SVG, GIF, JPEG...) into the start-up, to read a format Qt reads itself.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
+    const QImage picture = readPicture(path);
     if (picture.isNull())
         return QCursor(fallback);
     return QCursor(QPixmap::fromImage(picture), hotSpot.x(), hotSpot.y());
