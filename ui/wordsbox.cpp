@@ -2,9 +2,11 @@
 #include "ui/wordsbox.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
@@ -23,6 +25,18 @@ constexpr int verticalMargin = 1;
 constexpr qreal step = 0.5;
 constexpr qreal smallest = 6.0;
 constexpr QChar groupMark(0x200b);
+// A size this far below the designed one means long words: the game's range goes past a
+// thousand, and the next words will want sizes of their own.
+constexpr qreal longWords = 0.85;
+// Sizes made ahead of need per turn of the event loop: each is a fraction of a millisecond.
+constexpr int sizesPerTurn = 2;
+// What number words are written with: their glyphs are drawn once at each size made ahead.
+const QString letters = QStringLiteral("abcdefghilmnopqrstuvz\u00e9");
+
+int lowestStep(const QFont &designed)
+{
+    return int(std::ceil((designed.pointSizeF() - smallest) / step));
+}
 
 QString withoutMarks(const QString &words)
 {
@@ -103,26 +117,55 @@ QFont WordsBox::largestFitting(const QStringList &lines) const
         ratio = std::min(ratio, room / std::max(1.0, metrics.horizontalAdvance(line)));
     if (lines.size() > 1)
         ratio = std::min(ratio, height / (lines.size() * metrics.height()));
-    const int lowest = int(std::ceil((designed - smallest) / step)); // the grid's last size
-    const auto size = [&](int k) {
-        return designed - k * step;
-    };
+    const int lowest = lowestStep(m_designed); // the grid's last size
     int k = std::clamp(int(std::ceil((designed - designed * ratio) / step)), 1, lowest);
-    candidate.setPointSizeF(size(k));
-    if (fits(candidate)) {
-        while (k > 1) {
-            QFont larger = candidate;
-            larger.setPointSizeF(size(k - 1));
-            if (!fits(larger))
-                break;
-            candidate = larger;
+    if (fits(sizeBelow(k))) {
+        while (k > 1 && fits(sizeBelow(k - 1)))
             --k;
-        }
     } else {
-        while (k < lowest && !fits(candidate))
-            candidate.setPointSizeF(size(++k));
+        while (k < lowest && !fits(sizeBelow(k)))
+            ++k;
     }
-    return candidate;
+    return sizeBelow(k);
+}
+
+const QFont &WordsBox::sizeBelow(int k) const
+{
+    if (m_sizes.empty())
+        m_sizes.resize(lowestStep(m_designed) + 1);
+    QFont &font = m_sizes[k];
+    const qreal points = m_designed.pointSizeF() - k * step;
+    if (font.pointSizeF() != points) {
+        font = m_designed;
+        font.setPointSizeF(points);
+    }
+    return font;
+}
+
+void WordsBox::prepareSizes()
+{
+    // Sizes a line of words is set in; smaller ones are left to the rare words that need them.
+    const qreal points = SmallestOneLinePixels * 72.0 / logicalDpiY();
+    const int last =
+        std::min(lowestStep(m_designed), int(std::ceil((m_designed.pointSizeF() - points) / step)));
+    // Any raster target shares the glyphs drawn with the box's own.
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (int made = 0; made < sizesPerTurn && m_prepared < last; ++made) {
+        const QFont &font = sizeBelow(++m_prepared);
+        const QFontMetricsF metrics(font, this);
+        metrics.height();
+        painter.setFont(font);
+        // A glyph is drawn anew for each quarter pixel it may start at.
+        for (const qreal x : {0.0, 0.25, 0.5, 0.75})
+            painter.drawText(QPointF(x, metrics.ascent()), letters);
+    }
+    if (m_prepared >= last) {
+        m_preparing->stop();
+        m_preparing->deleteLater();
+        m_preparing = nullptr;
+        m_prepared = lowestStep(m_designed); // done: never started again
+    }
 }
 
 void WordsBox::fit()
@@ -147,10 +190,19 @@ void WordsBox::fit()
     }
     if (lines != m_lines) {
         m_lines = lines;
+        m_shown.clear();
         update();
     }
     if (font != this->font())
         setFont(font);
+    // Long words: the sizes below are made ahead of need, a few at a time while the event
+    // loop is free, so that later words find their size ready.
+    if (!m_preparing && m_prepared < lowestStep(m_designed) &&
+        font.pointSizeF() < m_designed.pointSizeF() * longWords) {
+        m_preparing = new QTimer(this);
+        connect(m_preparing, &QTimer::timeout, this, &WordsBox::prepareSizes);
+        m_preparing->start(0);
+    }
 }
 
 void WordsBox::paintEvent(QPaintEvent *event)
@@ -166,9 +218,20 @@ void WordsBox::paintEvent(QPaintEvent *event)
     p.setPen(palette().color(QPalette::Text));
     const QRectF area = textArea();
     const QFontMetricsF metrics(font(), this);
-    qreal y = area.top() + metrics.ascent();
-    for (const QString &line : m_lines) {
-        p.drawText(QPointF(area.left(), y), line);
+    if (qsizetype(m_shown.size()) != m_lines.size() || m_shownFont != font()) {
+        // Laid out once for the words and their size, not at every paint.
+        m_shown.clear();
+        for (const QString &line : m_lines) {
+            QStaticText text(line);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font());
+            m_shown.push_back(text);
+        }
+        m_shownFont = font();
+    }
+    qreal y = area.top();
+    for (const QStaticText &line : m_shown) {
+        p.drawStaticText(QPointF(area.left(), y), line);
         y += metrics.height();
     }
 }

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStaticText>
 #include <QStringList>
+
+#include <vector>
+
+class QTimer;
 
 namespace ui {
 
@@ -30,6 +35,10 @@ public:
     int textRoom() const;
     // The words as shown, one line or two, without their marks.
     QStringList lines() const { return m_lines; }
+    // Whether the sizes long words are set in are being made ahead of need (they are, once
+    // words needed a size well below the designed one), and whether that is done.
+    bool preparingSizes() const { return m_preparing != nullptr; }
+    bool sizesPrepared() const { return !m_preparing && m_prepared > 0; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,10 +49,22 @@ private:
     // The largest font, from the designed one down, in which lines fit the box.
     QFont largestFitting(const QStringList &lines) const;
     QRectF textArea() const;
+    // The designed size less k steps, its font made once and kept.
+    const QFont &sizeBelow(int k) const;
+    // Makes a few more of the sizes below ahead of need (see fit()).
+    void prepareSizes();
 
     QFont m_designed;
-    QString m_marked; // the words as given, marks and all
+    // Index k: the font k steps below the designed one, once made. Kept, each font's face
+    // set up and its measures cached, because making a font at a new size (fontconfig's
+    // matching above all) costs more than fitting the words with it.
+    mutable std::vector<QFont> m_sizes;
+    QTimer *m_preparing = nullptr;
+    int m_prepared = 0; // sizes below the designed one made ahead of need
+    QString m_marked;   // the words as given, marks and all
     QStringList m_lines;
+    std::vector<QStaticText> m_shown; // m_lines laid out in m_shownFont, for two lines
+    QFont m_shownFont;
 };
 
 } // namespace ui

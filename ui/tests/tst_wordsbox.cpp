@@ -28,6 +28,8 @@ private slots:
     void wordsAsBefore();
     void readerHearsTheWords();
     void sameWordsMarkedAgain();
+    void sizesMadeAheadChangeNothing_data();
+    void sizesMadeAheadChangeNothing();
     void clockBeneathLargeWordsPaintsNothing();
 
 private:
@@ -227,6 +229,46 @@ void TstWordsBox::sameWordsMarkedAgain()
     box->setText(marked(words));
     QCOMPARE(box->lines().size(), 2);
     QVERIFY(pixels(box) >= ui::WordsBox::SmallestOneLinePixels);
+}
+
+void TstWordsBox::sizesMadeAheadChangeNothing_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::newRow("one line") << marked(
+        "unmilione|settecentosettantasettemila|settecentosettantasette");
+    QTest::newRow("two lines") << marked(
+        "quattromilioni|quattrocentoquarantaquattromila|quattrocentoquarantaquattro");
+    QTest::newRow("no marks, smaller than any size made ahead")
+        << plain("settemilioni|settecentosettantasettemila|settecentosettantasettemila");
+    QTest::newRow("below a thousand") << QStringLiteral("quattrocentocinquantaquattro");
+}
+
+void TstWordsBox::sizesMadeAheadChangeNothing()
+{
+    QFETCH(QString, words);
+
+    ui::WordsBox *box = m_window->Text2;
+    // The longest words below a thousand want a size just below the designed one: nothing is
+    // made ahead for a game that never shows longer ones.
+    box->setText(QStringLiteral("quattrocentocinquantaquattro"));
+    QCoreApplication::processEvents();
+    QVERIFY(!box->preparingSizes());
+    QVERIFY(!box->sizesPrepared());
+    // Long words: the sizes are made a few at a time, while the event loop is free.
+    box->setText(marked("settemilioni|settecentosettantasettemila|settecentosettantasette"));
+    QVERIFY(box->preparingSizes());
+    QTRY_VERIFY(box->sizesPrepared());
+
+    // The words look the same as in a box of a window of its own, where nothing was made ahead.
+    box->setText(words);
+    testsupport::RecordingHandlers handlers;
+    ui::Tavola fresh(handlers);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.Text2->setText(words);
+    QCOMPARE(box->font(), fresh.Text2->font());
+    QCOMPARE(box->lines(), fresh.Text2->lines());
+    QCOMPARE(box->grab().toImage(), fresh.Text2->grab().toImage());
 }
 
 namespace {
