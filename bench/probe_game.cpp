@@ -313,9 +313,21 @@ private:
         later(aloud(m_exercises) ? 300 : 1, [this] {
             typeAnswer(m_exercises % 3 != 0);
             postEnter();
-            // A verdict never painted would stop the day: said, and the day goes on.
-            later(3000, [this, keyAt = m_keyAt] {
-                if (m_keyAt != keyAt)
+            verdictWatch()->start();
+        });
+    }
+
+    // A verdict never painted would stop the day: said, and the day goes on. One timer for the
+    // whole day, stopped at each verdict, so that the probe's own objects and timers are the
+    // same at both measuring points.
+    QTimer *verdictWatch()
+    {
+        if (!m_verdictWatch) {
+            m_verdictWatch = new QTimer(this);
+            m_verdictWatch->setSingleShot(true);
+            m_verdictWatch->setInterval(3000);
+            connect(m_verdictWatch, &QTimer::timeout, this, [this] {
+                if (m_keyAt == 0)
                     return;
                 std::fprintf(stderr,
                              "probe_game: exercise %d: verdict \"%s\" not painted 3 s after "
@@ -326,11 +338,13 @@ private:
                 m_keyAt = 0;
                 schoolVerdict(-1);
             });
-        });
+        }
+        return m_verdictWatch;
     }
 
     void schoolVerdict(double ms)
     {
+        verdictWatch()->stop();
         if (ms >= 0 && m_exercises <= dayFirst) // ms < 0: not painted
             m_keyMs.push_back(ms);
         else if (ms >= 0 && m_exercises > dayExercises - dayFirst)
@@ -443,6 +457,7 @@ private:
     std::int64_t m_lastTick = 0;
     std::int64_t m_maxGap = 0;
     std::int64_t m_keyAt = 0;
+    QTimer *m_verdictWatch = nullptr;
     std::int64_t m_settleUntil = 0;
     std::vector<double> m_keyMs;
     std::vector<double> m_lateKeyMs;
