@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays through Qt's real audio path (Qt 6.4 on Linux talks to PulseAudio) into a null sink of
-// a PulseAudio server that this test starts for itself, so it needs no sound card, leaves any
-// desktop sound server alone, and can pull the device away mid-speech.
+// Plays through the real audio path (PulseAudio) into a null sink of a PulseAudio server that
+// this test starts for itself, so it needs no sound card, leaves any desktop sound server alone,
+// and can pull the device away mid-speech.
 #include "character/speech/espeakvoice.h"
 
 #include "tests/support/nullsinkserver.h"
 #include "tests/support/voicerecorder.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 using character::AudioOut;
@@ -26,51 +21,9 @@ using testsupport::VoiceRecorder;
 namespace {
 
 using testsupport::NullSinkServer;
+using testsupport::SinkListener;
 const QString sinkDescription = NullSinkServer::sinkDescription;
-const QString heardName = NullSinkServer::heardName;
 constexpr int waitMs = 30000;
-
-// What reaches the null sink, heard through its monitor.
-class SinkListener
-{
-public:
-    SinkListener()
-    {
-        for (const QAudioDevice &device : QMediaDevices::audioInputs()) {
-            if (device.id() == heardName.toUtf8())
-                m_device = device;
-        }
-        QAudioFormat format;
-        format.setSampleRate(22050);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        m_source = std::make_unique<QAudioSource>(m_device, format);
-        m_heard.open(QIODevice::WriteOnly);
-        // Qt writes into our buffer: reading Qt 6.4's own device before its stream is up
-        // trips an assertion in PulseAudio.
-        if (!m_source->isNull())
-            m_source->start(&m_heard);
-    }
-
-    bool found() const { return !m_device.isNull() && !m_source->isNull(); }
-
-    // Root mean square of everything heard so far, full scale 1.
-    double rms() const
-    {
-        const QByteArray &heard = m_heard.data();
-        const auto *samples = reinterpret_cast<const qint16 *>(heard.constData());
-        const qsizetype count = heard.size() / 2;
-        double sum = 0;
-        for (qsizetype i = 0; i < count; ++i)
-            sum += double(samples[i]) * samples[i];
-        return count == 0 ? 0 : std::sqrt(sum / double(count)) / 32768.0;
-    }
-
-private:
-    QAudioDevice m_device;
-    std::unique_ptr<QAudioSource> m_source;
-    QBuffer m_heard;
-};
 
 NullSinkServer *server = nullptr;
 
@@ -91,10 +44,11 @@ private slots:
 void TestRealAudio::initTestCase()
 {
     QVERIFY2(server->running(), qPrintable(server->error()));
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    QVERIFY2(output.description() == sinkDescription,
-             qPrintable(QStringLiteral("Qt plays to \"%1\", not to the test's null sink")
-                            .arg(output.description())));
+    const QString output = testsupport::defaultOutputDescription();
+    QVERIFY2(
+        output == sinkDescription,
+        qPrintable(
+            QStringLiteral("the voice plays to \"%1\", not to the test's null sink").arg(output)));
 }
 
 void TestRealAudio::speaksThroughTheDevice_data()
