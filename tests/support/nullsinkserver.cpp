@@ -9,6 +9,7 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -200,9 +201,40 @@ QString defaultOutputDescription()
     return answer.description;
 }
 
+int playingStreams()
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Contalesto tests");
+    struct Answer
+    {
+        bool done = false;
+        int streams = 0;
+    } answer;
+    bool answered = false;
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+        runUntil(loop, context,
+                 [&] { return pa_context_get_state(context) == PA_CONTEXT_READY; })) {
+        pa_operation_unref(pa_context_get_sink_input_info_list(
+            context,
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *data) {
+                auto *a = static_cast<Answer *>(data);
+                if (info != nullptr)
+                    ++a->streams;
+                if (eol != 0)
+                    a->done = true;
+            },
+            &answer));
+        answered = runUntil(loop, context, [&] { return answer.done; });
+    }
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return answered ? answer.streams : -1;
+}
+
 SinkListener::SinkListener()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 22050, 1};
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, sampleRate, 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = std::uint32_t(-1);
     buffer.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
@@ -230,15 +262,31 @@ SinkListener::~SinkListener()
         pa_simple_free(m_simple);
 }
 
-double SinkListener::rms() const
+qsizetype SinkListener::samples() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_heard.size() / 2;
+}
+
+double SinkListener::rms(qsizetype from, qsizetype to) const
 {
     const std::lock_guard lock(m_mutex);
     const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
-    const qsizetype count = m_heard.size() / 2;
+    const qsizetype end = to < 0 ? m_heard.size() / 2 : std::min(to, m_heard.size() / 2);
     double sum = 0;
-    for (qsizetype i = 0; i < count; ++i)
+    for (qsizetype i = from; i < end; ++i)
         sum += double(samples[i]) * samples[i];
-    return count == 0 ? 0 : std::sqrt(sum / double(count)) / 32768.0;
+    return end <= from ? 0 : std::sqrt(sum / double(end - from)) / 32768.0;
+}
+
+double SinkListener::peak(qsizetype from) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
+    int loudest = 0;
+    for (qsizetype i = from; i < m_heard.size() / 2; ++i)
+        loudest = std::max(loudest, std::abs(int(samples[i])));
+    return loudest / 32768.0;
 }
 
 } // namespace testsupport

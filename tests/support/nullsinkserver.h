@@ -53,6 +53,8 @@ private:
 // The description of the default output of the sound server that PULSE_SERVER names, where a
 // voice plays; empty when there is none. Waits for the server.
 QString defaultOutputDescription();
+// How many streams play into the sinks of that server; -1 when it cannot be asked.
+int playingStreams();
 
 // What reaches the null sink from when it is made, heard through the sink's monitor at
 // 22050 Hz, mono.
@@ -64,9 +66,16 @@ public:
     SinkListener(const SinkListener &) = delete;
     SinkListener &operator=(const SinkListener &) = delete;
 
+    static constexpr int sampleRate = 22050;
+
     bool found() const { return m_simple != nullptr; }
-    // Root mean square of everything heard so far, full scale 1.
-    double rms() const;
+    // Samples heard so far: the sink's own clock.
+    qsizetype samples() const;
+    // Root mean square of the samples heard from `from` on (up to `to`, when given), full
+    // scale 1.
+    double rms(qsizetype from = 0, qsizetype to = -1) const;
+    // The loudest sample heard from `from` on, full scale 1.
+    double peak(qsizetype from) const;
 
 private:
     pa_simple *m_simple = nullptr;

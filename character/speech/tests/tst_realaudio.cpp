@@ -38,6 +38,8 @@ private slots:
     void speaksThroughTheDevice_data();
     void speaksThroughTheDevice();
     void speaksOnWhileTheServerHangs();
+    void stopSilencesTheDeviceAtOnce();
+    void playsASoundShorterThanTheServerHolds();
     void goesOnSilentlyWhenTheDeviceGoes(); // last: it stops the server
 };
 
@@ -125,6 +127,56 @@ void TestRealAudio::speaksOnWhileTheServerHangs()
     QCOMPARE(recorder.log.mid(3), (QStringList{"word novecentonovantanove", "finished"}));
     const double heard = listener.rms();
     QVERIFY2(heard > 0.02, qPrintable(QString::number(heard)));
+}
+
+// Stopped mid-sentence, the device falls silent then, not when the sentence would have ended.
+void TestRealAudio::stopSilencesTheDeviceAtOnce()
+{
+    const QString text = QStringLiteral("uno due tre quattro cinque sei sette otto nove dieci "
+                                        "undici dodici tredici quattordici quindici sedici");
+    SinkListener listener;
+    QVERIFY(listener.found());
+    EspeakVoice voice(AudioOut::Device::Default, QString());
+    VoiceRecorder recorder(&voice, text);
+    voice.say(text);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.words() >= 2, waitMs);
+    QVERIFY(voice.audible());
+    voice.stop();
+    const qsizetype stopped = listener.samples();
+    const int second = SinkListener::sampleRate;
+    // Three seconds of the sink after the stop; the sentence is twice as long. The first second
+    // leaves room for what the sink had taken already.
+    QTRY_VERIFY_WITH_TIMEOUT(listener.samples() >= stopped + 3 * second, waitMs);
+    QVERIFY2(listener.rms(0, stopped) > 0.02,
+             qPrintable(QString::number(listener.rms(0, stopped))));
+    const double after = listener.rms(stopped + second, stopped + 3 * second);
+    QVERIFY2(after < 0.001, qPrintable(QString::number(after)));
+    QCOMPARE(recorder.finishes, 0);
+    // Its stream is gone from the server too, not left behind empty.
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::playingStreams(), 0, waitMs);
+}
+
+// A sound shorter than what the server waits for before it starts playing is still played, to
+// the end, through the device.
+void TestRealAudio::playsASoundShorterThanTheServerHolds()
+{
+    SinkListener listener;
+    QVERIFY(listener.found());
+    const int rate = 22050;
+    QByteArray pcm(rate / 20 * qsizetype(sizeof(qint16)), Qt::Uninitialized); // 50 ms
+    auto *samples = reinterpret_cast<qint16 *>(pcm.data());
+    for (int i = 0; i < rate / 20; ++i)
+        samples[i] = qint16(((i / 25) % 2 == 0 ? 1 : -1) * 16000); // 441 Hz square
+    AudioOut out(AudioOut::Device::Default);
+    // Twice: the first on a connection still being made, the second on a ready one.
+    for (int round = 0; round < 2; ++round) {
+        const qsizetype before = listener.samples();
+        out.play(pcm, rate);
+        QTRY_VERIFY_WITH_TIMEOUT(out.done(), waitMs);
+        QVERIFY2(out.audible(), "the device gave up on the sound");
+        out.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.peak(before) > 0.4, waitMs);
+    }
 }
 
 void TestRealAudio::goesOnSilentlyWhenTheDeviceGoes()
