@@ -30,6 +30,9 @@ constexpr pa_usec_t askUs = 100'000;
 // With no answer for this long the server is taken to have stopped: the position stops with
 // it, instead of being worked out on, so that the voice sees a device that does not move.
 constexpr pa_usec_t staleUs = 500'000;
+// With no server, how long before a new sound looks for one again: a server may come, but each
+// look costs a connection (and, on a desktop, a question to the display).
+constexpr pa_usec_t retryUs = 10'000'000;
 // How much sound the server holds ahead of the speaker: enough to ride out a busy machine,
 // little enough that the sound starts at once.
 constexpr pa_usec_t aheadUs = 200'000;
@@ -164,6 +167,9 @@ private:
                 askOutput();
             }
         }
+        if (m_context == nullptr && m_connectWanted && m_lost != 0 &&
+            pa_rtclock_now() - m_lost < retryUs)
+            m_connectWanted = false; // looked a moment ago
         if (m_context == nullptr && (m_connectWanted || m_sound != 0))
             connectServer();
         if (m_sound != 0 && m_stream == nullptr && m_context != nullptr &&
@@ -193,6 +199,7 @@ private:
         fail();
         dropServer();
         setOutput(Report::Output::Absent);
+        m_lost = pa_rtclock_now();
     }
 
     void dropServer()
@@ -415,6 +422,7 @@ private:
     bool m_connectWanted = true; // at once: the first sound need not wait for the server
     pa_context *m_context = nullptr;
     bool m_asked = false; // the server has been asked about its output
+    pa_usec_t m_lost = 0; // when the server was last found gone, or missing
     pa_stream *m_stream = nullptr;
     pa_time_event *m_reportTimer = nullptr; // while m_stream is there
     quint64 m_sound = 0; // the sound being played or waiting for the server; 0: none
