@@ -16,8 +16,10 @@
 #include "ui/wordsbox.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QTest>
 
 #include <atomic>
@@ -59,7 +61,7 @@ private:
 void TestFrozenSound::initTestCase()
 {
     QVERIFY2(server->running(), qPrintable(server->error()));
-    QCOMPARE(testsupport::defaultOutputDescription(), NullSinkServer::sinkDescription);
+    QCOMPARE(QMediaDevices::defaultAudioOutput().description(), NullSinkServer::sinkDescription);
 }
 
 void TestFrozenSound::init()
