@@ -131,23 +131,30 @@ QFont WordsBox::largestFitting(const QStringList &lines) const
 
 const QFont &WordsBox::sizeBelow(int k) const
 {
-    if (m_sizes.empty())
-        m_sizes.resize(lowestStep(m_designed) + 1);
-    QFont &font = m_sizes[k];
-    const qreal points = m_designed.pointSizeF() - k * step;
-    if (font.pointSizeF() != points) {
-        font = m_designed;
-        font.setPointSizeF(points);
+    if (m_sizes.empty()) {
+        // Every size of the grid, each font a plain description until it is first used.
+        const int lowest = lowestStep(m_designed);
+        m_sizes.reserve(lowest + 1);
+        for (int i = 0; i <= lowest; ++i) {
+            QFont font = m_designed;
+            font.setPointSizeF(m_designed.pointSizeF() - i * step);
+            m_sizes.push_back(font);
+        }
     }
-    return font;
+    return m_sizes[k];
+}
+
+int WordsBox::lastPreparedStep() const
+{
+    // Sizes a line of words is set in; smaller ones are left to the rare words that need them.
+    const qreal points = SmallestOneLinePixels * 72.0 / logicalDpiY();
+    return std::min(lowestStep(m_designed),
+                    int(std::ceil((m_designed.pointSizeF() - points) / step)));
 }
 
 void WordsBox::prepareSizes()
 {
-    // Sizes a line of words is set in; smaller ones are left to the rare words that need them.
-    const qreal points = SmallestOneLinePixels * 72.0 / logicalDpiY();
-    const int last =
-        std::min(lowestStep(m_designed), int(std::ceil((m_designed.pointSizeF() - points) / step)));
+    const int last = lastPreparedStep();
     // Any raster target shares the glyphs drawn with the box's own.
     QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);
@@ -164,7 +171,6 @@ void WordsBox::prepareSizes()
         m_preparing->stop();
         m_preparing->deleteLater();
         m_preparing = nullptr;
-        m_prepared = lowestStep(m_designed); // done: never started again
     }
 }
 
@@ -197,7 +203,7 @@ void WordsBox::fit()
         setFont(font);
     // Long words: the sizes below are made ahead of need, a few at a time while the event
     // loop is free, so that later words find their size ready.
-    if (!m_preparing && m_prepared < lowestStep(m_designed) &&
+    if (!m_preparing && m_prepared < lastPreparedStep() &&
         font.pointSizeF() < m_designed.pointSizeF() * longWords) {
         m_preparing = new QTimer(this);
         connect(m_preparing, &QTimer::timeout, this, &WordsBox::prepareSizes);

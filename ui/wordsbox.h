@@ -51,6 +51,8 @@ private:
     QRectF textArea() const;
     // The designed size less k steps, its font made once and kept.
     const QFont &sizeBelow(int k) const;
+    // The smallest size made ahead of need, as steps below the designed one.
+    int lastPreparedStep() const;
     // Makes a few more of the sizes below ahead of need (see fit()).
     void prepareSizes();
 
