@@ -97,7 +97,9 @@ private:
                         speakStartedNs.store(monotonicNs());
                     }
                 });
-        m_placeholder = m_window->Text2->text();
+        // The words box's designed text, read from the first window before its activation.
+        if (m_placeholder.isNull())
+            m_placeholder = m_window->Text2->text();
         m_wordsSeen = false;
         new PaintWatch(m_window->Text2, [this] { wordsPainted(); });
         if (m_mode == QStringLiteral("startup"))
@@ -129,7 +131,10 @@ private:
     {
         // The box opens with its designed placeholder; the exercise replaces it.
         const QString words = m_window->Text2->text();
-        if (!m_wordsSeen && words.isEmpty() && m_window->Text1->text() == QStringLiteral("0")) {
+        // (The school day answers a 0 as any other number once it has begun.)
+        const bool begun = m_mode == QStringLiteral("schoolday") && m_exercises > 0;
+        if (!m_wordsSeen && !begun && words.isEmpty() &&
+            m_window->Text1->text() == QStringLiteral("0")) {
             // A drawn 0 has no words (a box, answered by the probe, asks for a number instead).
             // Start-up to the first words cannot be timed in this run: said, and the caller runs
             // it again; every other mode asks for the next number and goes on.
@@ -458,8 +463,10 @@ private:
 
     void waitForNewWindow(ui::Tavola *old)
     {
+        // A new window's digits box reads its designed 0 before the first exercise; its words
+        // box leaves its designed placeholder only when the activation draws the number.
         ui::Tavola *now = m_game.window();
-        if (now && now != old && !now->Text1->text().isEmpty()) {
+        if (now && now != old && now->Text2->text() != m_placeholder) {
             attach();
             schoolExercise();
             return;
