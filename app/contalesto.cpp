@@ -19,9 +19,6 @@
 
 #include <condition_variable>
 #include <functional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -153,12 +150,6 @@ void setUpApplication()
 
 int runContalesto(int argc, char *argv[], const Hooks &hooks)
 {
-#ifdef __GLIBC__
-    // One heap for every thread: each worker (fonts, the tutor's file, the voice, sound) would
-    // otherwise get an arena of its own, and the arenas keep about a megabyte resident between
-    // them for a few allocations each. Set before the first thread starts.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     FontReading fonts;
     QApplication application(argc, argv);
     const FontReading::ApplicationExists fontsMayFill(fonts);
