@@ -12,7 +12,6 @@
 #include "ui/applicationstyle.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
@@ -85,24 +84,6 @@ private:
     std::jthread m_thread; // last: it ends before the rest goes
 };
 
-// On X11 the screen readers' bridge connects to the session bus the first time a control's text
-// or name changes, while the window is built, and the window waits for it (with no bus running,
-// the bus library even tries to start one). Connected on a thread of its own as soon as the
-// application exists, the bridge finds the connection made, or waits only for what is left of
-// it. The thread ends before the application does.
-class SessionBusAside
-{
-public:
-    SessionBusAside()
-    {
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            m_thread = std::jthread([] { QDBusConnection::sessionBus(); });
-    }
-
-private:
-    std::jthread m_thread;
-};
-
 // Runs work once, a moment after the window's first paint, when the first exercise is on
 // screen and the tutor has only begun to come on, or a second after the start when the window
 // has not been painted by then (started minimised, say).
@@ -153,7 +134,6 @@ int runContalesto(int argc, char *argv[], const Hooks &hooks)
     FontReading fonts;
     QApplication application(argc, argv);
     const FontReading::ApplicationExists fontsMayFill(fonts);
-    const SessionBusAside bus;
     // The tutor's file is read and his reach worked out on a worker thread while the window is
     // built.
     character::PreparedCharacter::prepare(game::Game::CharacterPath);
