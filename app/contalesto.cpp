@@ -12,13 +12,10 @@
 #include "ui/applicationstyle.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -30,59 +27,17 @@ namespace app {
 
 namespace {
 
-// Qt reads the system's font configuration when the window first lays out text, and fills its
-// font database (every family and style the system has) from it: work in the start-up's path.
-// Both are done on another thread instead: the configuration while the application connects to
-// the display (the library makes the first reading the one everyone uses), the database once the
-// application exists (Qt's database is shared by every thread and locked while it is filled, so
-// the window finds it full or waits for it).
-class FontReading
+// Qt reads the system's font configuration when the window first lays out text: a quarter of
+// the start-up's work, in its path. Read on another thread while the application connects to
+// the display, Qt finds it loaded (the library makes the first reading the one everyone uses).
+std::jthread readFontConfiguration()
 {
-public:
-    FontReading()
-    {
 #if CONTALESTO_HAVE_FONTCONFIG
-        m_thread = std::jthread([this](std::stop_token stop) {
-            FcInit();
-            std::unique_lock lock(m_mutex);
-            if (!m_ready.wait(lock, stop, [this] { return m_applicationExists; }))
-                return;
-            lock.unlock();
-            QFontDatabase::families();
-        });
+    return std::jthread([] { FcInit(); });
+#else
+    return {};
 #endif
-    }
-
-    // The database needs the application; the thread must end before the application does.
-    class ApplicationExists
-    {
-    public:
-        explicit ApplicationExists(FontReading &reading) : m_reading(reading)
-        {
-            {
-                const std::lock_guard lock(m_reading.m_mutex);
-                m_reading.m_applicationExists = true;
-            }
-            m_reading.m_ready.notify_one();
-        }
-        ~ApplicationExists()
-        {
-            if (m_reading.m_thread.joinable())
-                m_reading.m_thread.join();
-        }
-        ApplicationExists(const ApplicationExists &) = delete;
-        ApplicationExists &operator=(const ApplicationExists &) = delete;
-
-    private:
-        FontReading &m_reading;
-    };
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_ready;
-    bool m_applicationExists = false;
-    std::jthread m_thread; // last: it ends before the rest goes
-};
+}
 
 // Runs work once, a moment after the window's first paint, when the first exercise is on
 // screen and the tutor has only begun to come on, or a second after the start when the window
@@ -131,9 +86,8 @@ void setUpApplication()
 
 int runContalesto(int argc, char *argv[], const Hooks &hooks)
 {
-    FontReading fonts;
+    const std::jthread fonts = readFontConfiguration();
     QApplication application(argc, argv);
-    const FontReading::ApplicationExists fontsMayFill(fonts);
     // The tutor's file is read and his reach worked out on a worker thread while the window is
     // built.
     character::PreparedCharacter::prepare(game::Game::CharacterPath);
