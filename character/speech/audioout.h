@@ -42,22 +42,26 @@ public:
     struct Report; // what the device's thread tells of the sound it plays
 
 private:
+    class Player; // the device's end, on the device's thread
+
     void closeDevice();
     void switchToClock();
+    void wakePlayer();
 
     Device m_device;
-    QThread *m_thread = nullptr; // the device's, started with the first sound played on it
-    QObject *m_player = nullptr; // lives on m_thread, owns the device's stream
+    QThread *m_thread = nullptr; // the device's, named "audio"
+    std::unique_ptr<Player> m_player;
     std::shared_ptr<Report> m_report;
     bool m_deviceOpen = false; // the sound is going to the device (or being opened on it)
     int m_sampleRate = 0;
     qint64 m_total = 0;
     qint64 m_heard = 0;     // last position read from the device
+    quint64 m_moves = 0;    // and how often it had been seen moving
     bool m_onClock = false; // no device: the clock tells the position
     qint64 m_clockBase = 0; // samples heard before the clock took over
     QElapsedTimer m_clock;
     QElapsedTimer m_idle;  // since the device ran out of data
-    QElapsedTimer m_moved; // since the device's position last moved
+    QElapsedTimer m_moved; // since the device was last seen moving
 };
 
 } // namespace character

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays through Qt's real audio path (Qt 6.4 on Linux talks to PulseAudio) into a null sink of
-// a PulseAudio server that this test starts for itself, so it needs no sound card, leaves any
-// desktop sound server alone, and can pull the device away mid-speech.
+// Plays through the real audio path (PulseAudio) into a null sink of a PulseAudio server that
+// this test starts for itself, so it needs no sound card, leaves any desktop sound server alone,
+// and can pull the device away mid-speech.
 #include "character/speech/espeakvoice.h"
 
 #include "tests/support/nullsinkserver.h"
 #include "tests/support/voicerecorder.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 using character::AudioOut;
@@ -26,51 +21,9 @@ using testsupport::VoiceRecorder;
 namespace {
 
 using testsupport::NullSinkServer;
+using testsupport::SinkListener;
 const QString sinkDescription = NullSinkServer::sinkDescription;
-const QString heardName = NullSinkServer::heardName;
 constexpr int waitMs = 30000;
-
-// What reaches the null sink, heard through its monitor.
-class SinkListener
-{
-public:
-    SinkListener()
-    {
-        for (const QAudioDevice &device : QMediaDevices::audioInputs()) {
-            if (device.id() == heardName.toUtf8())
-                m_device = device;
-        }
-        QAudioFormat format;
-        format.setSampleRate(22050);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        m_source = std::make_unique<QAudioSource>(m_device, format);
-        m_heard.open(QIODevice::WriteOnly);
-        // Qt writes into our buffer: reading Qt 6.4's own device before its stream is up
-        // trips an assertion in PulseAudio.
-        if (!m_source->isNull())
-            m_source->start(&m_heard);
-    }
-
-    bool found() const { return !m_device.isNull() && !m_source->isNull(); }
-
-    // Root mean square of everything heard so far, full scale 1.
-    double rms() const
-    {
-        const QByteArray &heard = m_heard.data();
-        const auto *samples = reinterpret_cast<const qint16 *>(heard.constData());
-        const qsizetype count = heard.size() / 2;
-        double sum = 0;
-        for (qsizetype i = 0; i < count; ++i)
-            sum += double(samples[i]) * samples[i];
-        return count == 0 ? 0 : std::sqrt(sum / double(count)) / 32768.0;
-    }
-
-private:
-    QAudioDevice m_device;
-    std::unique_ptr<QAudioSource> m_source;
-    QBuffer m_heard;
-};
 
 NullSinkServer *server = nullptr;
 
@@ -85,16 +38,19 @@ private slots:
     void speaksThroughTheDevice_data();
     void speaksThroughTheDevice();
     void speaksOnWhileTheServerHangs();
+    void stopSilencesTheDeviceAtOnce();
+    void playsASoundShorterThanTheServerHolds();
     void goesOnSilentlyWhenTheDeviceGoes(); // last: it stops the server
 };
 
 void TestRealAudio::initTestCase()
 {
     QVERIFY2(server->running(), qPrintable(server->error()));
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    QVERIFY2(output.description() == sinkDescription,
-             qPrintable(QStringLiteral("Qt plays to \"%1\", not to the test's null sink")
-                            .arg(output.description())));
+    const QString output = testsupport::defaultOutputDescription();
+    QVERIFY2(
+        output == sinkDescription,
+        qPrintable(
+            QStringLiteral("the voice plays to \"%1\", not to the test's null sink").arg(output)));
 }
 
 void TestRealAudio::speaksThroughTheDevice_data()
@@ -171,6 +127,56 @@ void TestRealAudio::speaksOnWhileTheServerHangs()
     QCOMPARE(recorder.log.mid(3), (QStringList{"word novecentonovantanove", "finished"}));
     const double heard = listener.rms();
     QVERIFY2(heard > 0.02, qPrintable(QString::number(heard)));
+}
+
+// Stopped mid-sentence, the device falls silent then, not when the sentence would have ended.
+void TestRealAudio::stopSilencesTheDeviceAtOnce()
+{
+    const QString text = QStringLiteral("uno due tre quattro cinque sei sette otto nove dieci "
+                                        "undici dodici tredici quattordici quindici sedici");
+    SinkListener listener;
+    QVERIFY(listener.found());
+    EspeakVoice voice(AudioOut::Device::Default, QString());
+    VoiceRecorder recorder(&voice, text);
+    voice.say(text);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.words() >= 2, waitMs);
+    QVERIFY(voice.audible());
+    voice.stop();
+    const qsizetype stopped = listener.samples();
+    const int second = SinkListener::sampleRate;
+    // Three seconds of the sink after the stop; the sentence is twice as long. The first second
+    // leaves room for what the sink had taken already.
+    QTRY_VERIFY_WITH_TIMEOUT(listener.samples() >= stopped + 3 * second, waitMs);
+    QVERIFY2(listener.rms(0, stopped) > 0.02,
+             qPrintable(QString::number(listener.rms(0, stopped))));
+    const double after = listener.rms(stopped + second, stopped + 3 * second);
+    QVERIFY2(after < 0.001, qPrintable(QString::number(after)));
+    QCOMPARE(recorder.finishes, 0);
+    // Its stream is gone from the server too, not left behind empty.
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::playingStreams(), 0, waitMs);
+}
+
+// A sound shorter than what the server waits for before it starts playing is still played, to
+// the end, through the device.
+void TestRealAudio::playsASoundShorterThanTheServerHolds()
+{
+    SinkListener listener;
+    QVERIFY(listener.found());
+    const int rate = 22050;
+    QByteArray pcm(rate / 20 * qsizetype(sizeof(qint16)), Qt::Uninitialized); // 50 ms
+    auto *samples = reinterpret_cast<qint16 *>(pcm.data());
+    for (int i = 0; i < rate / 20; ++i)
+        samples[i] = qint16(((i / 25) % 2 == 0 ? 1 : -1) * 16000); // 441 Hz square
+    AudioOut out(AudioOut::Device::Default);
+    // Twice: the first on a connection still being made, the second on a ready one.
+    for (int round = 0; round < 2; ++round) {
+        const qsizetype before = listener.samples();
+        out.play(pcm, rate);
+        QTRY_VERIFY_WITH_TIMEOUT(out.done(), waitMs);
+        QVERIFY2(out.audible(), "the device gave up on the sound");
+        out.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.peak(before) > 0.4, waitMs);
+    }
 }
 
 void TestRealAudio::goesOnSilentlyWhenTheDeviceGoes()
