@@ -218,7 +218,7 @@ void TestRealAudio::finishesEverySoundOfALongRun_data()
     QTest::newRow("some cut short") << true;
 }
 
-// Hundreds of short sounds, one after another through one output, as in a school day: each is
+// Runs of short sounds, one after another through one output, as in a school day: each is
 // done within its length and the time the output gives a device that stops moving, and none
 // is left on the server.
 void TestRealAudio::finishesEverySoundOfALongRun()
