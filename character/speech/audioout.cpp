@@ -22,6 +22,10 @@ constexpr qint64 drainGraceMs = 1000;
 // Longer than any pause of a working device (PulseAudio's null sink can take most of a second
 // to get going).
 constexpr qint64 stuckMs = 2000;
+// Whatever the device tells, or fails to tell, a sound is over this long after it would have
+// ended: a device that starts late, stalls or keeps the end to itself holds up no voice for
+// good.
+constexpr qint64 overdueMs = stuckMs + drainGraceMs;
 // How often the device's thread reports the position heard: well within the voice's polling.
 constexpr pa_usec_t reportUs = 10'000;
 // How often it asks the server where the sound is; between answers the position is worked out
@@ -387,8 +391,12 @@ private:
     static void onDrained(pa_stream *stream, int success, void *self)
     {
         auto *player = static_cast<Player *>(self);
-        if (stream == player->m_stream && success != 0)
+        if (stream != player->m_stream)
+            return;
+        if (success != 0)
             player->update([](Report &r) { r.drained = true; });
+        else
+            player->fail(); // the server will not tell when it ends: finish on the clock
     }
 
     static void onTiming(pa_stream *stream, void *self)
@@ -478,6 +486,7 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
     m_onClock = false;
     m_idle.invalidate();
     m_moved.invalidate();
+    m_started.start();
     if (m_total == 0)
         return; // done as it starts
 
@@ -557,7 +566,9 @@ qint64 AudioOut::position()
     }
     if (drained && !m_idle.isValid())
         m_idle.start();
-    const qint64 heard = std::clamp(heardUs * m_sampleRate / 1000000, m_heard, m_total);
+    // Rounded: the player's microseconds, truncated, would leave the last sample never heard.
+    const qint64 heard =
+        std::clamp((heardUs * m_sampleRate + 500'000) / 1'000'000, m_heard, m_total);
     if (heard != m_heard || moves != m_moves || !m_moved.isValid())
         m_moved.start();
     m_heard = heard;
@@ -574,6 +585,8 @@ bool AudioOut::done()
     if (m_total == 0)
         return true;
     if (position() >= m_total)
+        return true;
+    if (m_started.elapsed() > m_total * 1000 / std::max(m_sampleRate, 1) + overdueMs)
         return true;
     return !m_onClock && m_idle.isValid() &&
            (m_moved.elapsed() > settledMs || m_idle.elapsed() > drainGraceMs);

@@ -60,8 +60,9 @@ private:
     bool m_onClock = false; // no device: the clock tells the position
     qint64 m_clockBase = 0; // samples heard before the clock took over
     QElapsedTimer m_clock;
-    QElapsedTimer m_idle;  // since the device ran out of data
-    QElapsedTimer m_moved; // since the device was last seen moving
+    QElapsedTimer m_started; // since the sound was asked for
+    QElapsedTimer m_idle;    // since the device ran out of data
+    QElapsedTimer m_moved;   // since the device was last seen moving
 };
 
 } // namespace character

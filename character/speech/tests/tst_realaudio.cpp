@@ -8,6 +8,8 @@
 #include "tests/support/voicerecorder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <atomic>
@@ -27,6 +29,30 @@ constexpr int waitMs = 30000;
 
 NullSinkServer *server = nullptr;
 
+// A tone of the given length: a 441 Hz square at half scale.
+QByteArray tone(int rate, int ms)
+{
+    const qsizetype count = qsizetype(rate) * ms / 1000;
+    QByteArray pcm(count * qsizetype(sizeof(qint16)), Qt::Uninitialized);
+    auto *samples = reinterpret_cast<qint16 *>(pcm.data());
+    for (qsizetype i = 0; i < count; ++i)
+        samples[i] = qint16(((i * 882 / rate) % 2 == 0 ? 1 : -1) * 16000);
+    return pcm;
+}
+
+// Polls the output as the voice does until its sound is done, for at most `ms`.
+bool doneWithin(AudioOut &out, qint64 ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.done()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QTest::qWait(EspeakVoice::pollMs / 3);
+    }
+    return true;
+}
+
 } // namespace
 
 class TestRealAudio : public QObject
@@ -40,6 +66,9 @@ private slots:
     void speaksOnWhileTheServerHangs();
     void stopSilencesTheDeviceAtOnce();
     void playsASoundShorterThanTheServerHolds();
+    void finishesEverySoundOfALongRun_data();
+    void finishesEverySoundOfALongRun();
+    void finishesEveryTextOfALongRun();
     void goesOnSilentlyWhenTheDeviceGoes(); // last: it stops the server
 };
 
@@ -177,6 +206,94 @@ void TestRealAudio::playsASoundShorterThanTheServerHolds()
         out.stop();
         QTRY_VERIFY_WITH_TIMEOUT(listener.peak(before) > 0.4, waitMs);
     }
+}
+
+void TestRealAudio::finishesEverySoundOfALongRun_data()
+{
+    QTest::addColumn<bool>("interrupted");
+
+    QTest::newRow("each to its end") << false;
+    // As when the child answers while the tutor speaks: some sounds are stopped, or replaced by
+    // the next, part of the way through.
+    QTest::newRow("some cut short") << true;
+}
+
+// Runs of short sounds, one after another through one output, as in a school day: each is
+// done within its length and the time the output gives a device that stops moving, and none
+// is left on the server.
+void TestRealAudio::finishesEverySoundOfALongRun()
+{
+    QFETCH(bool, interrupted);
+
+    const int rate = 22050;
+    const int sounds = 30;
+    // Beyond the device's own pauses and the output's stuck check: a sound that is not done by
+    // then never will be.
+    const qint64 boundMs = 5000;
+    QRandomGenerator random(interrupted ? 7 : 3);
+    SinkListener listener;
+    AudioOut out(AudioOut::Device::Default);
+    for (int i = 0; i < sounds; ++i) {
+        const int ms = random.bounded(20, 160);
+        out.play(tone(rate, ms), rate);
+        if (interrupted && random.bounded(3) == 0) {
+            QTest::qWait(random.bounded(ms + 40));
+            if (random.bounded(2) == 0) {
+                out.stop();
+                QVERIFY(out.done());
+                continue;
+            }
+            const int next = random.bounded(20, 160);
+            out.play(tone(rate, next), rate);
+            QVERIFY2(doneWithin(out, next + boundMs),
+                     qPrintable(QStringLiteral("sound %1 (replacing one) never done").arg(i)));
+        } else {
+            QVERIFY2(doneWithin(out, ms + boundMs),
+                     qPrintable(QStringLiteral("sound %1 never done").arg(i)));
+        }
+        QVERIFY2(out.audible(), qPrintable(QStringLiteral("sound %1 went silent").arg(i)));
+        out.stop();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::playingStreams(), 0, waitMs);
+}
+
+// The same through the voice: every number said is finished, whether or not the one before was
+// cut short.
+void TestRealAudio::finishesEveryTextOfALongRun()
+{
+    const QStringList numbers{QStringLiteral("tre"), QStringLiteral("dodici"),
+                              QStringLiteral("centoventi"), QStringLiteral("novantanove"),
+                              QStringLiteral("duemilatrecento")};
+    const int texts = 12;
+    QRandomGenerator random(11);
+    SinkListener listener;
+    EspeakVoice voice(AudioOut::Device::Default, QString());
+    QVERIFY(voice.usable());
+    VoiceRecorder recorder(&voice, QString());
+    int finishes = 0;
+    for (int i = 0; i < texts; ++i) {
+        const QString text = numbers.at(random.bounded(int(numbers.size())));
+        recorder.setText(text);
+        voice.say(text);
+        if (random.bounded(4) == 0) {
+            QTest::qWait(random.bounded(800));
+            if (recorder.finishes > finishes) {
+                finishes = recorder.finishes;
+                continue;
+            }
+            voice.stop();
+            continue;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (recorder.finishes == finishes && waited.elapsed() < 8000)
+            QTest::qWait(10);
+        QVERIFY2(recorder.finishes == finishes + 1,
+                 qPrintable(QStringLiteral("text %1 (%2) never finished").arg(i).arg(text)));
+        finishes = recorder.finishes;
+    }
+    voice.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::playingStreams(), 0, waitMs);
 }
 
 void TestRealAudio::goesOnSilentlyWhenTheDeviceGoes()
