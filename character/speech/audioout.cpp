@@ -35,7 +35,13 @@ constexpr pa_usec_t staleUs = 500'000;
 constexpr pa_usec_t retryUs = 10'000'000;
 // How much sound the server holds ahead of the speaker: enough to ride out a busy machine,
 // little enough that the sound starts at once.
-constexpr pa_usec_t aheadUs = 200'000;
+constexpr pa_usec_t aheadUs = pa_usec_t(AudioOut::aheadMs) * 1000;
+
+// Whole samples only.
+QByteArray samplesOf(const QByteArray &pcm)
+{
+    return pcm.size() % 2 == 0 ? pcm : pcm.first(pcm.size() - 1);
+}
 
 const char *const applicationName = "Contalesto";
 const char *const iconName = "org.example.Contalesto";
@@ -47,10 +53,12 @@ struct AudioOut::Report
 {
     std::mutex mutex;
     // Asked by the caller's thread.
-    quint64 sound = 0;    // the sound wanted on the device; any other is stopped
-    QByteArray pcm;       // its samples, until the device's thread takes them
-    int sampleRate = 0;   // and their rate
-    bool connect = false; // look for the sound server again
+    quint64 sound = 0;     // the sound wanted on the device; any other is stopped
+    bool playing = false;  // whether `sound` is one to play (false: stopped)
+    QByteArray pcm;        // its samples, until the device's thread takes them
+    int sampleRate = 0;    // and their rate
+    bool complete = false; // pcm ends with the last of the sound
+    bool connect = false;  // look for the sound server again
     bool quit = false;
     // Told by the device's thread, about `sound`.
     qint64 heardUs = 0;   // played so far
@@ -128,25 +136,39 @@ private:
     void takeRequests()
     {
         quint64 wanted = 0;
+        bool playing = false;
         QByteArray pcm;
         int sampleRate = 0;
+        bool complete = false;
         {
             const std::lock_guard lock(m_report->mutex);
             m_quit = m_report->quit;
             m_connectWanted = m_connectWanted || m_report->connect;
             m_report->connect = false;
             wanted = m_report->sound;
+            playing = m_report->playing;
             pcm.swap(m_report->pcm);
             sampleRate = m_report->sampleRate;
+            complete = m_report->complete;
         }
         if (m_sound != 0 && m_sound != wanted)
             closeStream(); // stopped, or another sound wanted
-        if (!pcm.isEmpty()) {
+        if (playing && wanted != m_taken) {
             closeStream();
+            m_taken = wanted;
             m_sound = wanted;
             m_pcm = pcm;
-            m_pcm.truncate(m_pcm.size() & ~qsizetype(1)); // whole samples
             m_sampleRate = sampleRate;
+            m_complete = complete;
+        } else if (m_sound != 0) {
+            // More of the sound being played. Parts of one that failed are for no one.
+            m_pcm.append(pcm);
+            m_complete = complete;
+            // The server's outstanding request, which the last part could not fill.
+            if (m_stream != nullptr && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+                const size_t writable = pa_stream_writable_size(m_stream);
+                feed(writable == size_t(-1) ? 0 : writable);
+            }
         }
     }
 
@@ -302,8 +324,14 @@ private:
                 return;
             }
             m_written += qsizetype(n);
+            // All there is so far, with more to come: the server plays it rather than wait to
+            // hold more than it has (as it does at the start, and again once it ran dry).
+            if (!m_complete && m_written == m_pcm.size()) {
+                if (pa_operation *o = pa_stream_trigger(m_stream, nullptr, nullptr))
+                    pa_operation_unref(o);
+            }
         }
-        if (m_written == m_pcm.size() && !m_draining) {
+        if (m_complete && m_written == m_pcm.size() && !m_draining) {
             m_draining = true; // this also starts a sound shorter than what the server holds
             if (pa_operation *o = pa_stream_drain(m_stream, onDrained, this))
                 pa_operation_unref(o);
@@ -328,6 +356,7 @@ private:
         }
         m_sound = 0;
         m_pcm = QByteArray();
+        m_complete = false;
         m_written = 0;
         m_draining = false;
     }
@@ -426,7 +455,9 @@ private:
     pa_stream *m_stream = nullptr;
     pa_time_event *m_reportTimer = nullptr; // while m_stream is there
     quint64 m_sound = 0; // the sound being played or waiting for the server; 0: none
+    quint64 m_taken = 0; // the last sound taken on, played, failed or stopped since
     QByteArray m_pcm;
+    bool m_complete = false; // m_pcm holds the last of the sound
     int m_sampleRate = 0;
     qsizetype m_written = 0;
     bool m_draining = false;
@@ -469,16 +500,27 @@ AudioOut::~AudioOut()
 
 void AudioOut::play(const QByteArray &pcm, int sampleRate)
 {
+    begin(pcm, sampleRate, true);
+}
+
+void AudioOut::start(const QByteArray &firstPart, int sampleRate)
+{
+    begin(firstPart, sampleRate, false);
+}
+
+void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
+{
     stop();
     m_sampleRate = sampleRate;
     m_total = pcm.size() / qsizetype(sizeof(qint16));
+    m_complete = complete;
     m_heard = 0;
     m_moves = 0;
     m_clockBase = 0;
     m_onClock = false;
     m_idle.invalidate();
     m_moved.invalidate();
-    if (m_total == 0)
+    if (m_total == 0 && m_complete)
         return; // done as it starts
 
     if (m_player == nullptr) {
@@ -491,8 +533,10 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
             m_report->connect = true; // for the next sound: a server may have come since
         } else {
             ++m_report->sound;
-            m_report->pcm = pcm;
+            m_report->playing = true;
+            m_report->pcm = samplesOf(pcm);
             m_report->sampleRate = sampleRate;
+            m_report->complete = complete;
             m_report->heardUs = 0;
             m_report->moves = 0;
             m_report->drained = false;
@@ -505,10 +549,48 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
         switchToClock();
 }
 
+void AudioOut::append(const QByteArray &part)
+{
+    if (m_complete)
+        return; // nothing is being given: never started, stopped, or complete
+    const qint64 samples = part.size() / qsizetype(sizeof(qint16));
+    if (samples == 0)
+        return;
+    if (m_onClock) {
+        // The clock goes on from what has been heard: a part that came after the clock ran
+        // out of sound is heard from when it came, not from when it would have been.
+        m_clockBase = position();
+        m_clock.start();
+    }
+    m_total += samples;
+    if (m_deviceOpen) {
+        {
+            const std::lock_guard lock(m_report->mutex);
+            m_report->pcm.append(samplesOf(part));
+        }
+        wakePlayer();
+    }
+}
+
+void AudioOut::complete()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    if (m_deviceOpen) {
+        {
+            const std::lock_guard lock(m_report->mutex);
+            m_report->complete = true;
+        }
+        wakePlayer();
+    }
+}
+
 void AudioOut::stop()
 {
     closeDevice();
     m_total = 0;
+    m_complete = true;
     m_onClock = false;
     m_clock.invalidate();
 }
@@ -522,6 +604,7 @@ void AudioOut::closeDevice()
         // Whatever the player still reports of this sound is for no one.
         const std::lock_guard lock(m_report->mutex);
         ++m_report->sound;
+        m_report->playing = false;
         m_report->pcm = QByteArray();
     }
     wakePlayer();
@@ -535,8 +618,8 @@ void AudioOut::wakePlayer()
 qint64 AudioOut::position()
 {
     if (m_onClock) {
-        const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() : 0;
-        return std::min(m_total, m_clockBase + elapsed * m_sampleRate / 1000);
+        const qint64 elapsedNs = m_clock.isValid() ? m_clock.nsecsElapsed() : 0;
+        return std::min(m_total, m_clockBase + elapsedNs * m_sampleRate / 1'000'000'000);
     }
     if (!m_deviceOpen)
         return 0;
@@ -562,6 +645,9 @@ qint64 AudioOut::position()
         m_moved.start();
     m_heard = heard;
     m_moves = moves;
+    // A device that has played all it was given is waiting for the next part, not stuck.
+    if (!m_complete && m_total - m_heard <= m_sampleRate / 1000)
+        m_moved.start();
     if (!m_idle.isValid() && m_moved.elapsed() > stuckMs) {
         switchToClock(); // a device that stops playing without a word is as good as lost
         return m_clockBase;
@@ -571,6 +657,8 @@ qint64 AudioOut::position()
 
 bool AudioOut::done()
 {
+    if (!m_complete)
+        return false;
     if (m_total == 0)
         return true;
     if (position() >= m_total)

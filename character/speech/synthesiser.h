@@ -46,8 +46,16 @@ public:
     // slower than espeak's default of 175, while vowels stay crisp (below about 125 espeak
     // drags them out and the numbers sound slurred).
     static constexpr int wordsPerMinute = 135;
+    // The sound a long text has once it is handed over ahead of the rest, so that it can be
+    // heard while the rest is synthesised.
+    static constexpr int firstPartMs = 200;
 
 signals:
+    // Ahead of synthesised(), for a text longer than firstPartMs: its sound up to there, as
+    // soon as espeak has made it. Parts of one text follow each other (today there is one);
+    // synthesised() still carries the whole sound, theirs included. A cancelled request may
+    // have given parts, but gives no more.
+    void partSynthesised(quint64 id, const QByteArray &pcm, int sampleRate);
     void synthesised(quint64 id, const character::Utterance &utterance);
 
 private:
