@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace character {
 
@@ -51,6 +52,23 @@ const char *const streamName = "Voce del mago";
 
 struct AudioOut::Report
 {
+    Report() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Report()
+    {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    // From any thread: tells the device's thread that there are new requests.
+    void wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    const int wakeFd; // an eventfd, watched by the device's thread
     std::mutex mutex;
     // Asked by the caller's thread.
     quint64 sound = 0;     // the sound wanted on the device; any other is stopped
@@ -58,7 +76,9 @@ struct AudioOut::Report
     QByteArray pcm;        // its samples, until the device's thread takes them
     int sampleRate = 0;    // and their rate
     bool complete = false; // pcm ends with the last of the sound
-    bool connect = false;  // look for the sound server again
+    // The size of the first part given through an inlet (firstPartInlet()), -1 for none.
+    qsizetype inletBytes = -1;
+    bool connect = false; // look for the sound server again
     bool quit = false;
     // Told by the device's thread, about `sound`.
     qint64 heardUs = 0;   // played so far
@@ -81,18 +101,15 @@ public:
     explicit Player(std::shared_ptr<Report> report) : m_report(std::move(report))
     {
         m_loop = pa_mainloop_new();
-        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_loop != nullptr && m_wake >= 0) {
+        if (m_loop != nullptr && m_report->wakeFd >= 0) {
             m_api = pa_mainloop_get_api(m_loop);
-            m_wakeEvent = m_api->io_new(m_api, m_wake, PA_IO_EVENT_INPUT, onWake, this);
+            m_wakeEvent = m_api->io_new(m_api, m_report->wakeFd, PA_IO_EVENT_INPUT, onWake, this);
         }
     }
     ~Player()
     {
         if (m_loop != nullptr)
             pa_mainloop_free(m_loop); // with its events
-        if (m_wake >= 0)
-            ::close(m_wake);
     }
     Player(const Player &) = delete;
     Player &operator=(const Player &) = delete;
@@ -109,13 +126,6 @@ public:
         }
         closeStream();
         dropServer();
-    }
-
-    // From any thread: the report has new requests.
-    void wake()
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
     }
 
 private:
@@ -445,8 +455,7 @@ private:
     std::shared_ptr<Report> m_report;
     pa_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
-    int m_wake = -1; // an eventfd: the caller's thread has left requests
-    pa_io_event *m_wakeEvent = nullptr;
+    pa_io_event *m_wakeEvent = nullptr; // the report's eventfd: requests have been left
     bool m_quit = false;
     bool m_connectWanted = true; // at once: the first sound need not wait for the server
     pa_context *m_context = nullptr;
@@ -510,6 +519,7 @@ void AudioOut::start(const QByteArray &firstPart, int sampleRate)
 
 void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
 {
+    const quint64 inlet = std::exchange(m_inlet, 0); // a sound the device may have begun
     stop();
     m_sampleRate = sampleRate;
     m_total = pcm.size() / qsizetype(sizeof(qint16));
@@ -529,7 +539,12 @@ void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
     }
     {
         const std::lock_guard lock(m_report->mutex);
-        if (m_report->output == Report::Output::Absent) {
+        if (inlet != 0 && m_report->sound == inlet && m_report->playing &&
+            m_report->inletBytes == samplesOf(pcm).size()) {
+            // The device has this part already, from the inlet.
+            m_report->complete = complete;
+            m_deviceOpen = true;
+        } else if (m_report->output == Report::Output::Absent) {
             m_report->connect = true; // for the next sound: a server may have come since
         } else {
             ++m_report->sound;
@@ -537,6 +552,7 @@ void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
             m_report->pcm = samplesOf(pcm);
             m_report->sampleRate = sampleRate;
             m_report->complete = complete;
+            m_report->inletBytes = -1;
             m_report->heardUs = 0;
             m_report->moves = 0;
             m_report->drained = false;
@@ -595,11 +611,47 @@ void AudioOut::stop()
     m_clock.invalidate();
 }
 
+std::function<void(const QByteArray &, int)> AudioOut::firstPartInlet()
+{
+    stop();
+    if (m_player == nullptr)
+        return {};
+    quint64 sound = 0;
+    {
+        const std::lock_guard lock(m_report->mutex);
+        sound = ++m_report->sound;
+        m_report->playing = false;
+        m_report->pcm = QByteArray();
+        m_report->inletBytes = -1;
+        m_report->heardUs = 0;
+        m_report->moves = 0;
+        m_report->drained = false;
+        m_report->failed = false;
+    }
+    m_inlet = sound;
+    return [report = m_report, sound](const QByteArray &pcm, int sampleRate) {
+        {
+            const std::lock_guard lock(report->mutex);
+            // Stopped or replaced since, or nowhere to play it: start() decides.
+            if (report->sound != sound || report->playing || report->quit ||
+                report->output == Report::Output::Absent)
+                return;
+            report->playing = true;
+            report->pcm = samplesOf(pcm);
+            report->sampleRate = sampleRate;
+            report->complete = false;
+            report->inletBytes = report->pcm.size();
+        }
+        report->wake();
+    };
+}
+
 void AudioOut::closeDevice()
 {
-    if (!m_deviceOpen)
+    if (!m_deviceOpen && m_inlet == 0)
         return;
     m_deviceOpen = false;
+    m_inlet = 0;
     {
         // Whatever the player still reports of this sound is for no one.
         const std::lock_guard lock(m_report->mutex);
@@ -612,7 +664,7 @@ void AudioOut::closeDevice()
 
 void AudioOut::wakePlayer()
 {
-    m_player->wake();
+    m_report->wake();
 }
 
 qint64 AudioOut::position()

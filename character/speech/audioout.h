@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -37,6 +38,11 @@ public:
     void play(const QByteArray &pcm, int sampleRate);
     // The first part of a sound whose rest is still to come: append() it, then complete() it.
     void start(const QByteArray &firstPart, int sampleRate);
+    // For a sound whose first part is made on another thread: a function by which that thread
+    // gives the part to the device at once, without waiting for this one, which then calls
+    // start() with the same part. It does nothing once this AudioOut has stopped or started
+    // another sound; empty when there is no device. Stops the sound being played.
+    std::function<void(const QByteArray &pcm, int sampleRate)> firstPartInlet();
     // The next part of the sound start() began; nothing once it is complete or stopped.
     void append(const QByteArray &part);
     // The sound has all its parts: once they are heard, it is done.
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<Player> m_player;
     std::shared_ptr<Report> m_report;
     bool m_deviceOpen = false; // the sound is going to the device (or being opened on it)
+    quint64 m_inlet = 0;       // the sound firstPartInlet() may have begun on the device
     int m_sampleRate = 0;
     qint64 m_total = 0;     // samples given so far
     bool m_complete = true; // no more parts are coming (also when nothing plays)

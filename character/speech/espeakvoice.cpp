@@ -52,7 +52,9 @@ void EspeakVoice::say(const QString &text)
     }
     m_text = text;
     m_cancel = std::make_shared<std::atomic_bool>(false);
-    m_pendingId = m_engine->request(text, m_cancel);
+    // The first part goes straight from the synthesis thread to the device's: this thread may
+    // be busy painting the words meanwhile.
+    m_pendingId = m_engine->request(text, m_cancel, m_audio->firstPartInlet());
 }
 
 void EspeakVoice::stop()

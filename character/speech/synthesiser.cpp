@@ -32,6 +32,7 @@ struct Collector
     bool aborted = false;
     // Where the first part goes, once pcm holds firstPartBytes.
     Synthesiser *synthesiser = nullptr;
+    const Synthesiser::FirstPart *firstPart = nullptr;
     quint64 id = 0;
     int sampleRate = 0;
     qsizetype firstPartBytes = 0;
@@ -70,6 +71,8 @@ int collect(short *wav, int numsamples, espeak_EVENT *events)
         // end: one hand-over more, not one for each of espeak's buffers.
         if (!c->partGiven && c->pcm.size() >= c->firstPartBytes) {
             c->partGiven = true;
+            if (*c->firstPart)
+                (*c->firstPart)(c->pcm, c->sampleRate);
             emit c->synthesiser->partSynthesised(c->id, c->pcm, c->sampleRate);
         }
     }
@@ -204,7 +207,8 @@ bool Synthesiser::initialise()
 }
 
 void Synthesiser::synthesise(quint64 id, const QString &text,
-                             const std::shared_ptr<const std::atomic_bool> &cancelled)
+                             const std::shared_ptr<const std::atomic_bool> &cancelled,
+                             const FirstPart &firstPart)
 {
     if (cancelled->load() || m_closing.load())
         return;
@@ -220,6 +224,7 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
     collector.cancelled = cancelled.get();
     collector.closing = &m_closing;
     collector.synthesiser = this;
+    collector.firstPart = &firstPart;
     collector.id = id;
     collector.sampleRate = espeak_ng_GetSampleRate();
     collector.firstPartBytes = qsizetype(collector.sampleRate) * firstPartMs / 1000 * 2;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace character {
@@ -22,6 +23,8 @@ class Synthesiser : public QObject
 
 public:
     enum class State { Untried, Ready, Failed };
+    // Takes the first part of a text's sound on the synthesis thread, as soon as it is made.
+    using FirstPart = std::function<void(const QByteArray &pcm, int sampleRate)>;
 
     // An empty dataPath lets espeak find its data where it was installed.
     explicit Synthesiser(const QString &dataPath, QObject *parent = nullptr);
@@ -31,9 +34,11 @@ public:
     // failure is remembered, with its reason (fault()).
     bool initialise();
     // Worker thread only. Emits synthesised() unless cancelled is set first (or close() was
-    // called): a cancelled request leaves no trace.
+    // called): a cancelled request leaves no trace. firstPart, if given, takes the sound of
+    // partSynthesised() just before it is emitted, on this thread.
     void synthesise(quint64 id, const QString &text,
-                    const std::shared_ptr<const std::atomic_bool> &cancelled);
+                    const std::shared_ptr<const std::atomic_bool> &cancelled,
+                    const FirstPart &firstPart = {});
 
     // Any thread.
     static State state();
