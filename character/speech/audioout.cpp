@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -34,6 +35,10 @@ constexpr pa_usec_t staleUs = 500'000;
 // With no server, how long before a new sound looks for one again: a server may come, but each
 // look costs a connection (and, on a desktop, a question to the display).
 constexpr pa_usec_t retryUs = 10'000'000;
+// How long an inlet waits for the device to begin its part: the rest of the sound, made
+// meanwhile, would take the processor from the device's thread and the sound server while it
+// has a whole first part's time to finish.
+constexpr auto inletWait = std::chrono::milliseconds(20);
 // How much sound the server holds ahead of the speaker: enough to ride out a busy machine,
 // little enough that the sound starts at once.
 constexpr pa_usec_t aheadUs = pa_usec_t(AudioOut::aheadMs) * 1000;
@@ -70,6 +75,7 @@ struct AudioOut::Report
 
     const int wakeFd; // an eventfd, watched by the device's thread
     std::mutex mutex;
+    std::condition_variable begun; // the device has begun `sound`, failed, or `sound` changed
     // Asked by the caller's thread.
     quint64 sound = 0;     // the sound wanted on the device; any other is stopped
     bool playing = false;  // whether `sound` is one to play (false: stopped)
@@ -85,6 +91,7 @@ struct AudioOut::Report
     quint64 moves = 0;    // how often the device was seen taking the sound in (or playing it)
     bool drained = false; // the device has played all of it
     bool failed = false;  // the device could not be opened, or went away
+    bool written = false; // the device has been given the first of it
     // Whether the server has an output to play to; unknown until it has answered.
     enum class Output { Unknown, Present, Absent } output = Output::Unknown;
 };
@@ -333,6 +340,10 @@ private:
                 fail();
                 return;
             }
+            if (m_written == 0) {
+                update([](Report &r) { r.written = true; });
+                m_report->begun.notify_all();
+            }
             m_written += qsizetype(n);
             // All there is so far, with more to come: the server plays it rather than wait to
             // hold more than it has (as it does at the start, and again once it ran dry).
@@ -351,6 +362,7 @@ private:
     void fail()
     {
         update([](Report &r) { r.failed = true; });
+        m_report->begun.notify_all();
         closeStream();
     }
 
@@ -553,6 +565,7 @@ void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
             m_report->sampleRate = sampleRate;
             m_report->complete = complete;
             m_report->inletBytes = -1;
+            m_report->written = false;
             m_report->heardUs = 0;
             m_report->moves = 0;
             m_report->drained = false;
@@ -627,6 +640,7 @@ std::function<void(const QByteArray &, int)> AudioOut::firstPartInlet()
         m_report->moves = 0;
         m_report->drained = false;
         m_report->failed = false;
+        m_report->written = false;
     }
     m_inlet = sound;
     return [report = m_report, sound](const QByteArray &pcm, int sampleRate) {
@@ -643,6 +657,10 @@ std::function<void(const QByteArray &, int)> AudioOut::firstPartInlet()
             report->inletBytes = report->pcm.size();
         }
         report->wake();
+        std::unique_lock lock(report->mutex);
+        report->begun.wait_for(lock, inletWait, [&report, sound] {
+            return report->sound != sound || report->written || report->failed;
+        });
     };
 }
 
@@ -659,6 +677,7 @@ void AudioOut::closeDevice()
         m_report->playing = false;
         m_report->pcm = QByteArray();
     }
+    m_report->begun.notify_all(); // an inlet waits no more
     wakePlayer();
 }
 

@@ -40,8 +40,10 @@ public:
     void start(const QByteArray &firstPart, int sampleRate);
     // For a sound whose first part is made on another thread: a function by which that thread
     // gives the part to the device at once, without waiting for this one, which then calls
-    // start() with the same part. It does nothing once this AudioOut has stopped or started
-    // another sound; empty when there is no device. Stops the sound being played.
+    // start() with the same part. The function returns once the device has begun the part (a
+    // few milliseconds at most), so that the thread's further work does not hold it up. It does
+    // nothing once this AudioOut has stopped or started another sound; empty when there is no
+    // device. Stops the sound being played.
     std::function<void(const QByteArray &pcm, int sampleRate)> firstPartInlet();
     // The next part of the sound start() began; nothing once it is complete or stopped.
     void append(const QByteArray &part);
