@@ -274,6 +274,9 @@ void TestRealAudio::playsASoundGivenInParts()
     out.complete();
     QTRY_VERIFY_WITH_TIMEOUT(out.done(), waitMs);
     QVERIFY(out.audible() || stopBetween);
+    if (!stopBetween) // done once the second part has been heard, not before
+        QVERIFY2(out.position() >= 2 * part - toneRate / 20,
+                 qPrintable(QString::number(out.position())));
 
     const qsizetype loud = stopBetween ? 0 : part;
     QTRY_VERIFY_WITH_TIMEOUT(tones(listener.heard()).quiet >= part * 9 / 10 &&
