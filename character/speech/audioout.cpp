@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace character {
 
@@ -37,9 +39,25 @@ constexpr pa_usec_t staleUs = 500'000;
 // With no server, how long before a new sound looks for one again: a server may come, but each
 // look costs a connection (and, on a desktop, a question to the display).
 constexpr pa_usec_t retryUs = 10'000'000;
+// How long an inlet waits for the device to begin its part: the rest of the sound, made
+// meanwhile, would take the processor from the device's thread and the sound server while it
+// has a whole first part's time to finish.
+constexpr auto inletWait = std::chrono::milliseconds(20);
 // How much sound the server holds ahead of the speaker: enough to ride out a busy machine,
 // little enough that the sound starts at once.
-constexpr pa_usec_t aheadUs = 200'000;
+constexpr pa_usec_t aheadUs = pa_usec_t(AudioOut::aheadMs) * 1000;
+
+// How long the samples take to hear.
+qint64 lengthMs(qint64 samples, int sampleRate)
+{
+    return samples * 1000 / std::max(sampleRate, 1);
+}
+
+// Whole samples only.
+QByteArray samplesOf(const QByteArray &pcm)
+{
+    return pcm.size() % 2 == 0 ? pcm : pcm.first(pcm.size() - 1);
+}
 
 const char *const applicationName = "Contalesto";
 const char *const iconName = "org.example.Contalesto";
@@ -49,11 +67,33 @@ const char *const streamName = "Voce del mago";
 
 struct AudioOut::Report
 {
+    Report() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Report()
+    {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    // From any thread: tells the device's thread that there are new requests.
+    void wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    const int wakeFd; // an eventfd, watched by the device's thread
     std::mutex mutex;
+    std::condition_variable begun; // the device has begun `sound`, failed, or `sound` changed
     // Asked by the caller's thread.
-    quint64 sound = 0;    // the sound wanted on the device; any other is stopped
-    QByteArray pcm;       // its samples, until the device's thread takes them
-    int sampleRate = 0;   // and their rate
+    quint64 sound = 0;     // the sound wanted on the device; any other is stopped
+    bool playing = false;  // whether `sound` is one to play (false: stopped)
+    QByteArray pcm;        // its samples, until the device's thread takes them
+    int sampleRate = 0;    // and their rate
+    bool complete = false; // pcm ends with the last of the sound
+    // The size of the first part given through an inlet (firstPartInlet()), -1 for none.
+    qsizetype inletBytes = -1;
     bool connect = false; // look for the sound server again
     bool quit = false;
     // Told by the device's thread, about `sound`.
@@ -61,6 +101,7 @@ struct AudioOut::Report
     quint64 moves = 0;    // how often the device was seen taking the sound in (or playing it)
     bool drained = false; // the device has played all of it
     bool failed = false;  // the device could not be opened, or went away
+    bool written = false; // the device has been given the first of it
     // Whether the server has an output to play to; unknown until it has answered.
     enum class Output { Unknown, Present, Absent } output = Output::Unknown;
 };
@@ -77,18 +118,15 @@ public:
     explicit Player(std::shared_ptr<Report> report) : m_report(std::move(report))
     {
         m_loop = pa_mainloop_new();
-        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_loop != nullptr && m_wake >= 0) {
+        if (m_loop != nullptr && m_report->wakeFd >= 0) {
             m_api = pa_mainloop_get_api(m_loop);
-            m_wakeEvent = m_api->io_new(m_api, m_wake, PA_IO_EVENT_INPUT, onWake, this);
+            m_wakeEvent = m_api->io_new(m_api, m_report->wakeFd, PA_IO_EVENT_INPUT, onWake, this);
         }
     }
     ~Player()
     {
         if (m_loop != nullptr)
             pa_mainloop_free(m_loop); // with its events
-        if (m_wake >= 0)
-            ::close(m_wake);
     }
     Player(const Player &) = delete;
     Player &operator=(const Player &) = delete;
@@ -105,13 +143,6 @@ public:
         }
         closeStream();
         dropServer();
-    }
-
-    // From any thread: the report has new requests.
-    void wake()
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
     }
 
 private:
@@ -132,25 +163,39 @@ private:
     void takeRequests()
     {
         quint64 wanted = 0;
+        bool playing = false;
         QByteArray pcm;
         int sampleRate = 0;
+        bool complete = false;
         {
             const std::lock_guard lock(m_report->mutex);
             m_quit = m_report->quit;
             m_connectWanted = m_connectWanted || m_report->connect;
             m_report->connect = false;
             wanted = m_report->sound;
+            playing = m_report->playing;
             pcm.swap(m_report->pcm);
             sampleRate = m_report->sampleRate;
+            complete = m_report->complete;
         }
         if (m_sound != 0 && m_sound != wanted)
             closeStream(); // stopped, or another sound wanted
-        if (!pcm.isEmpty()) {
+        if (playing && wanted != m_taken) {
             closeStream();
+            m_taken = wanted;
             m_sound = wanted;
             m_pcm = pcm;
-            m_pcm.truncate(m_pcm.size() & ~qsizetype(1)); // whole samples
             m_sampleRate = sampleRate;
+            m_complete = complete;
+        } else if (m_sound != 0) {
+            // More of the sound being played. Parts of one that failed are for no one.
+            m_pcm.append(pcm);
+            m_complete = complete;
+            // The server's outstanding request, which the last part could not fill.
+            if (m_stream != nullptr && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+                const size_t writable = pa_stream_writable_size(m_stream);
+                feed(writable == size_t(-1) ? 0 : writable);
+            }
         }
     }
 
@@ -305,9 +350,19 @@ private:
                 fail();
                 return;
             }
+            if (m_written == 0) {
+                update([](Report &r) { r.written = true; });
+                m_report->begun.notify_all();
+            }
             m_written += qsizetype(n);
+            // All there is so far, with more to come: the server plays it rather than wait to
+            // hold more than it has (as it does at the start, and again once it ran dry).
+            if (!m_complete && m_written == m_pcm.size()) {
+                if (pa_operation *o = pa_stream_trigger(m_stream, nullptr, nullptr))
+                    pa_operation_unref(o);
+            }
         }
-        if (m_written == m_pcm.size() && !m_draining) {
+        if (m_complete && m_written == m_pcm.size() && !m_draining) {
             m_draining = true; // this also starts a sound shorter than what the server holds
             if (pa_operation *o = pa_stream_drain(m_stream, onDrained, this))
                 pa_operation_unref(o);
@@ -317,6 +372,7 @@ private:
     void fail()
     {
         update([](Report &r) { r.failed = true; });
+        m_report->begun.notify_all();
         closeStream();
     }
 
@@ -332,6 +388,7 @@ private:
         }
         m_sound = 0;
         m_pcm = QByteArray();
+        m_complete = false;
         m_written = 0;
         m_draining = false;
     }
@@ -424,8 +481,7 @@ private:
     std::shared_ptr<Report> m_report;
     pa_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
-    int m_wake = -1; // an eventfd: the caller's thread has left requests
-    pa_io_event *m_wakeEvent = nullptr;
+    pa_io_event *m_wakeEvent = nullptr; // the report's eventfd: requests have been left
     bool m_quit = false;
     bool m_connectWanted = true; // at once: the first sound need not wait for the server
     pa_context *m_context = nullptr;
@@ -434,7 +490,9 @@ private:
     pa_stream *m_stream = nullptr;
     pa_time_event *m_reportTimer = nullptr; // while m_stream is there
     quint64 m_sound = 0; // the sound being played or waiting for the server; 0: none
+    quint64 m_taken = 0; // the last sound taken on, played, failed or stopped since
     QByteArray m_pcm;
+    bool m_complete = false; // m_pcm holds the last of the sound
     int m_sampleRate = 0;
     qsizetype m_written = 0;
     bool m_draining = false;
@@ -477,9 +535,21 @@ AudioOut::~AudioOut()
 
 void AudioOut::play(const QByteArray &pcm, int sampleRate)
 {
+    begin(pcm, sampleRate, true);
+}
+
+void AudioOut::start(const QByteArray &firstPart, int sampleRate)
+{
+    begin(firstPart, sampleRate, false);
+}
+
+void AudioOut::begin(const QByteArray &pcm, int sampleRate, bool complete)
+{
+    const quint64 inlet = std::exchange(m_inlet, 0); // a sound the device may have begun
     stop();
     m_sampleRate = sampleRate;
     m_total = pcm.size() / qsizetype(sizeof(qint16));
+    m_complete = complete;
     m_heard = 0;
     m_moves = 0;
     m_clockBase = 0;
@@ -487,7 +557,8 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
     m_idle.invalidate();
     m_moved.invalidate();
     m_started.start();
-    if (m_total == 0)
+    m_dueMs = lengthMs(m_total, m_sampleRate);
+    if (m_total == 0 && m_complete)
         return; // done as it starts
 
     if (m_player == nullptr) {
@@ -496,12 +567,21 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
     }
     {
         const std::lock_guard lock(m_report->mutex);
-        if (m_report->output == Report::Output::Absent) {
+        if (inlet != 0 && m_report->sound == inlet && m_report->playing &&
+            m_report->inletBytes == samplesOf(pcm).size()) {
+            // The device has this part already, from the inlet.
+            m_report->complete = complete;
+            m_deviceOpen = true;
+        } else if (m_report->output == Report::Output::Absent) {
             m_report->connect = true; // for the next sound: a server may have come since
         } else {
             ++m_report->sound;
-            m_report->pcm = pcm;
+            m_report->playing = true;
+            m_report->pcm = samplesOf(pcm);
             m_report->sampleRate = sampleRate;
+            m_report->complete = complete;
+            m_report->inletBytes = -1;
+            m_report->written = false;
             m_report->heardUs = 0;
             m_report->moves = 0;
             m_report->drained = false;
@@ -514,38 +594,121 @@ void AudioOut::play(const QByteArray &pcm, int sampleRate)
         switchToClock();
 }
 
+void AudioOut::append(const QByteArray &part)
+{
+    if (m_complete)
+        return; // nothing is being given: never started, stopped, or complete
+    const qint64 samples = part.size() / qsizetype(sizeof(qint16));
+    if (samples == 0)
+        return;
+    if (m_onClock) {
+        // The clock goes on from what has been heard: a part that came after the clock ran
+        // out of sound is heard from when it came, not from when it would have been.
+        m_clockBase = position();
+        m_clock.start();
+    }
+    m_total += samples;
+    // A part that comes after the sound before it would have ended is heard from when it came.
+    m_dueMs = std::max(m_dueMs, m_started.elapsed()) + lengthMs(samples, m_sampleRate);
+    if (m_deviceOpen) {
+        {
+            const std::lock_guard lock(m_report->mutex);
+            m_report->pcm.append(samplesOf(part));
+        }
+        wakePlayer();
+    }
+}
+
+void AudioOut::complete()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    if (m_deviceOpen) {
+        {
+            const std::lock_guard lock(m_report->mutex);
+            m_report->complete = true;
+        }
+        wakePlayer();
+    }
+}
+
 void AudioOut::stop()
 {
     closeDevice();
     m_total = 0;
+    m_complete = true;
     m_onClock = false;
     m_clock.invalidate();
 }
 
+std::function<void(const QByteArray &, int)> AudioOut::firstPartInlet()
+{
+    stop();
+    if (m_player == nullptr)
+        return {};
+    quint64 sound = 0;
+    {
+        const std::lock_guard lock(m_report->mutex);
+        sound = ++m_report->sound;
+        m_report->playing = false;
+        m_report->pcm = QByteArray();
+        m_report->inletBytes = -1;
+        m_report->heardUs = 0;
+        m_report->moves = 0;
+        m_report->drained = false;
+        m_report->failed = false;
+        m_report->written = false;
+    }
+    m_inlet = sound;
+    return [report = m_report, sound](const QByteArray &pcm, int sampleRate) {
+        {
+            const std::lock_guard lock(report->mutex);
+            // Stopped or replaced since, or nowhere to play it: start() decides.
+            if (report->sound != sound || report->playing || report->quit ||
+                report->output == Report::Output::Absent)
+                return;
+            report->playing = true;
+            report->pcm = samplesOf(pcm);
+            report->sampleRate = sampleRate;
+            report->complete = false;
+            report->inletBytes = report->pcm.size();
+        }
+        report->wake();
+        std::unique_lock lock(report->mutex);
+        report->begun.wait_for(lock, inletWait, [&report, sound] {
+            return report->sound != sound || report->written || report->failed;
+        });
+    };
+}
+
 void AudioOut::closeDevice()
 {
-    if (!m_deviceOpen)
+    if (!m_deviceOpen && m_inlet == 0)
         return;
     m_deviceOpen = false;
+    m_inlet = 0;
     {
         // Whatever the player still reports of this sound is for no one.
         const std::lock_guard lock(m_report->mutex);
         ++m_report->sound;
+        m_report->playing = false;
         m_report->pcm = QByteArray();
     }
+    m_report->begun.notify_all(); // an inlet waits no more
     wakePlayer();
 }
 
 void AudioOut::wakePlayer()
 {
-    m_player->wake();
+    m_report->wake();
 }
 
 qint64 AudioOut::position()
 {
     if (m_onClock) {
-        const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() : 0;
-        return std::min(m_total, m_clockBase + elapsed * m_sampleRate / 1000);
+        const qint64 elapsedNs = m_clock.isValid() ? m_clock.nsecsElapsed() : 0;
+        return std::min(m_total, m_clockBase + elapsedNs * m_sampleRate / 1'000'000'000);
     }
     if (!m_deviceOpen)
         return 0;
@@ -573,6 +736,9 @@ qint64 AudioOut::position()
         m_moved.start();
     m_heard = heard;
     m_moves = moves;
+    // A device that has played all it was given is waiting for the next part, not stuck.
+    if (!m_complete && m_total - m_heard <= m_sampleRate / 1000)
+        m_moved.start();
     if (!m_idle.isValid() && m_moved.elapsed() > stuckMs) {
         switchToClock(); // a device that stops playing without a word is as good as lost
         return m_clockBase;
@@ -582,11 +748,13 @@ qint64 AudioOut::position()
 
 bool AudioOut::done()
 {
+    if (!m_complete)
+        return false;
     if (m_total == 0)
         return true;
     if (position() >= m_total)
         return true;
-    if (m_started.elapsed() > m_total * 1000 / std::max(m_sampleRate, 1) + overdueMs)
+    if (m_started.elapsed() > m_dueMs + overdueMs)
         return true;
     return !m_onClock && m_idle.isValid() &&
            (m_moved.elapsed() > settledMs || m_idle.elapsed() > drainGraceMs);

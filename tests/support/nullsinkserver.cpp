@@ -289,4 +289,13 @@ double SinkListener::peak(qsizetype from) const
     return loudest / 32768.0;
 }
 
+std::vector<qint16> SinkListener::heard(qsizetype from) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
+    const qsizetype count = m_heard.size() / 2;
+    return from >= count ? std::vector<qint16>()
+                         : std::vector<qint16>(samples + from, samples + count);
+}
+
 } // namespace testsupport

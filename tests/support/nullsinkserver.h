@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -76,6 +77,8 @@ public:
     double rms(qsizetype from = 0, qsizetype to = -1) const;
     // The loudest sample heard from `from` on, full scale 1.
     double peak(qsizetype from) const;
+    // The samples heard from `from` on.
+    std::vector<qint16> heard(qsizetype from = 0) const;
 
 private:
     pa_simple *m_simple = nullptr;

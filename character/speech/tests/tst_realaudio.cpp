@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 using character::AudioOut;
 using character::EspeakVoice;
@@ -53,6 +55,53 @@ bool doneWithin(AudioOut &out, qint64 ms)
     return true;
 }
 
+constexpr int toneRate = 22050;
+
+// A 110 Hz square wave at ±level of full scale: few edges, the only places the sink's
+// resampling blurs.
+QByteArray squareWave(int ms, double level)
+{
+    const qsizetype count = qsizetype(toneRate) * ms / 1000;
+    QByteArray pcm(count * qsizetype(sizeof(qint16)), Qt::Uninitialized);
+    auto *samples = reinterpret_cast<qint16 *>(pcm.data());
+    for (qsizetype i = 0; i < count; ++i)
+        samples[i] = qint16(((i / 100) % 2 == 0 ? 1 : -1) * level * 32767);
+    return pcm;
+}
+
+// What the sink heard of a quiet tone (about 0.25 of full scale) and a loud one (0.5).
+struct Tones
+{
+    qsizetype quiet = 0;
+    qsizetype loud = 0;
+    qsizetype quietAfterLoud = 0; // quiet samples heard after the first loud one
+    qsizetype gap = 0;            // samples between the last quiet one and the first loud one
+};
+
+Tones tones(const std::vector<qint16> &samples)
+{
+    Tones heard;
+    qsizetype firstLoud = -1;
+    qsizetype lastQuiet = -1;
+    for (qsizetype i = 0; i < qsizetype(samples.size()); ++i) {
+        const double level = std::abs(int(samples[size_t(i)])) / 32768.0;
+        if (level > 0.4) {
+            ++heard.loud;
+            if (firstLoud < 0)
+                firstLoud = i;
+        } else if (level > 0.15 && level < 0.35) {
+            ++heard.quiet;
+            if (firstLoud >= 0)
+                ++heard.quietAfterLoud;
+            else
+                lastQuiet = i;
+        }
+    }
+    if (firstLoud >= 0 && lastQuiet >= 0)
+        heard.gap = firstLoud - lastQuiet - 1;
+    return heard;
+}
+
 } // namespace
 
 class TestRealAudio : public QObject
@@ -69,6 +118,8 @@ private slots:
     void finishesEverySoundOfALongRun_data();
     void finishesEverySoundOfALongRun();
     void finishesEveryTextOfALongRun();
+    void playsASoundGivenInParts_data();
+    void playsASoundGivenInParts();
     void goesOnSilentlyWhenTheDeviceGoes(); // last: it stops the server
 };
 
@@ -294,6 +345,73 @@ void TestRealAudio::finishesEveryTextOfALongRun()
     }
     voice.stop();
     QTRY_COMPARE_WITH_TIMEOUT(testsupport::playingStreams(), 0, waitMs);
+}
+
+// A quiet tone, then a loud one appended: the sink hears each once, whole, the quiet one first.
+void TestRealAudio::playsASoundGivenInParts_data()
+{
+    QTest::addColumn<bool>("throughInlet"); // the first part also comes from another thread
+    QTest::addColumn<int>("lateMs");        // the device has played the first part this long
+    QTest::addColumn<bool>("stopBetween");  // when the second comes
+
+    QTest::newRow("second at once") << false << -1 << false;
+    QTest::newRow("first from another thread") << true << -1 << false;
+    // Longer than a device that stops moving is given before the clock takes over.
+    QTest::newRow("second late") << false << 2500 << false;
+    QTest::newRow("stopped between") << false << 0 << true;
+}
+
+void TestRealAudio::playsASoundGivenInParts()
+{
+    QFETCH(bool, throughInlet);
+    QFETCH(int, lateMs);
+    QFETCH(bool, stopBetween);
+
+    const QByteArray first = squareWave(300, 0.25);
+    const QByteArray second = squareWave(300, 0.5);
+    const qsizetype part = first.size() / 2;
+    SinkListener listener;
+    QVERIFY(listener.found());
+    AudioOut out(AudioOut::Device::Default);
+    if (throughInlet) {
+        const auto inlet = out.firstPartInlet();
+        QVERIFY(inlet);
+        std::thread([&inlet, &first] { inlet(first, toneRate); }).join();
+    }
+    out.start(first, toneRate);
+    if (lateMs >= 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(out.position() >= part - toneRate / 1000, waitMs);
+        QTest::qWait(lateMs);
+        QVERIFY(!out.done());
+        QVERIFY2(out.audible(), "the device was given up while it waited for the next part");
+    }
+    if (stopBetween)
+        out.stop();
+    out.append(second);
+    out.complete();
+    QTRY_VERIFY_WITH_TIMEOUT(out.done(), waitMs);
+    QVERIFY(out.audible() || stopBetween);
+    if (!stopBetween) // done once the second part has been heard, not before
+        QVERIFY2(out.position() >= 2 * part - toneRate / 20,
+                 qPrintable(QString::number(out.position())));
+
+    const qsizetype loud = stopBetween ? 0 : part;
+    QTRY_VERIFY_WITH_TIMEOUT(tones(listener.heard()).quiet >= part * 9 / 10 &&
+                                 tones(listener.heard()).loud >= loud * 9 / 10,
+                             waitMs);
+    QTest::qWait(1000); // for anything that should not come
+    const Tones heard = tones(listener.heard());
+    const QString figures = QStringLiteral("quiet %1, loud %2, quiet after loud %3, gap %4 of %5")
+                                .arg(heard.quiet)
+                                .arg(heard.loud)
+                                .arg(heard.quietAfterLoud)
+                                .arg(heard.gap)
+                                .arg(part);
+    QVERIFY2(heard.quiet <= part * 11 / 10, qPrintable(figures)); // once
+    QVERIFY2(heard.loud <= loud * 11 / 10, qPrintable(figures));
+    QVERIFY2(heard.quietAfterLoud <= part / 100, qPrintable(figures));
+    if (lateMs < 0) // nothing missing where the parts meet
+        QVERIFY2(heard.gap <= toneRate / 200, qPrintable(figures));
 }
 
 void TestRealAudio::goesOnSilentlyWhenTheDeviceGoes()
