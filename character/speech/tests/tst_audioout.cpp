@@ -37,6 +37,8 @@ void TestAudioOut::clockKeepsTheTimingOfASoundInParts_data()
 
     QTest::newRow("second at once") << -1 << false;
     QTest::newRow("second late") << 300 << false;
+    // Later than a sound is ever let run past its end: the rest still plays, whole.
+    QTest::newRow("second later than the bound") << 3500 << false;
     QTest::newRow("stopped between") << 0 << true;
 }
 
