@@ -150,8 +150,8 @@ static void *realPulse(const char *name)
     return real;
 }
 
-// Qt Multimedia hands every buffer of sound to PulseAudio here; the probe's definition sits in
-// front of libpulse's (the executable exports it) and only notes the time.
+// The voice's audio thread hands every piece of sound to PulseAudio here; the probe's definition
+// sits in front of libpulse's (the executable exports it) and only notes the time.
 extern "C" int pa_stream_write(void *stream, const void *data, size_t bytes, void (*freeCb)(void *),
                                std::int64_t offset, int seek)
 {
@@ -162,8 +162,9 @@ extern "C" int pa_stream_write(void *stream, const void *data, size_t bytes, voi
     return real(stream, data, bytes, freeCb, offset, seek);
 }
 
-// Qt Multimedia waits here for the sound server while it opens and closes a stream; the longest
-// wait on the UI thread explains a stall.
+// A threaded libpulse main loop waits here for the sound server; the voice runs a main loop of
+// its own on its audio thread and never waits on the UI thread, so any wait seen there comes
+// from something else and explains a stall.
 extern "C" void pa_threaded_mainloop_wait(void *mainloop)
 {
     using Wait = void (*)(void *);

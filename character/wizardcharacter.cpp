@@ -323,6 +323,14 @@ void WizardCharacter::animationEnded()
         m_player.settle(m_puppet.rest(), 1);
         m_player.advance(1);
         break;
+    case Doing::Nothing:
+    case Doing::Speaking:
+    case Doing::Lingering:
+        // The frames of a fidget that a request cut short, run on to their end: they end no
+        // request (words end with the voice and the balloon; a request done at once is done).
+        m_frameTimer.stop();
+        repaint(dirty());
+        return;
     default:
         break;
     }

@@ -16,10 +16,8 @@
 #include "ui/wordsbox.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMediaDevices>
 #include <QTest>
 
 #include <atomic>
@@ -61,7 +59,7 @@ private:
 void TestFrozenSound::initTestCase()
 {
     QVERIFY2(server->running(), qPrintable(server->error()));
-    QCOMPARE(QMediaDevices::defaultAudioOutput().description(), NullSinkServer::sinkDescription);
+    QCOMPARE(testsupport::defaultOutputDescription(), NullSinkServer::sinkDescription);
 }
 
 void TestFrozenSound::init()

@@ -29,7 +29,7 @@ echo "== control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = contalesto ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps found the libraries the program links; the faces and the voice are declared.
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 \
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libpulse0 \
     libespeak-ng1 fonts-liberation fonts-dejavu-core espeak-ng-data; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done

@@ -9,6 +9,10 @@
 
 namespace character {
 
+// The first part of a text's sound is all the device has until the rest comes: it must be
+// enough for the device to start playing.
+static_assert(Synthesiser::firstPartMs >= AudioOut::aheadMs);
+
 EspeakVoice::EspeakVoice(QObject *parent)
     : EspeakVoice(AudioOut::Device::Default, QString(), parent)
 {}
@@ -16,6 +20,7 @@ EspeakVoice::EspeakVoice(QObject *parent)
 EspeakVoice::EspeakVoice(AudioOut::Device output, const QString &dataPath, QObject *parent)
     : Voice(parent), m_engine(SpeechEngine::shared(dataPath)), m_audio(new AudioOut(output, this))
 {
+    connect(m_engine->synthesiser(), &Synthesiser::partSynthesised, this, &EspeakVoice::onPart);
     connect(m_engine->synthesiser(), &Synthesiser::synthesised, this, &EspeakVoice::onSynthesised);
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &EspeakVoice::tick);
@@ -47,7 +52,9 @@ void EspeakVoice::say(const QString &text)
     }
     m_text = text;
     m_cancel = std::make_shared<std::atomic_bool>(false);
-    m_pendingId = m_engine->request(text, m_cancel);
+    // The first part goes straight from the synthesis thread to the device's: this thread may
+    // be busy painting the words meanwhile.
+    m_pendingId = m_engine->request(text, m_cancel, m_audio->firstPartInlet());
 }
 
 void EspeakVoice::stop()
@@ -61,6 +68,7 @@ void EspeakVoice::stop()
     m_audio->stop();
     m_text.clear();
     m_utterance = Utterance();
+    m_given = 0;
     m_nextWord = 0;
 }
 
@@ -75,6 +83,19 @@ bool EspeakVoice::usable() const
     return m_engine->usable();
 }
 
+// Only the sound: words and loudness are told from the whole utterance, which follows within
+// milliseconds, so that they are the same however the sound came.
+void EspeakVoice::onPart(quint64 id, const QByteArray &pcm, int sampleRate)
+{
+    if (id == 0 || id != m_pendingId || pcm.isEmpty())
+        return; // another voice's, or one we stopped
+    if (m_given == 0)
+        m_audio->start(pcm, sampleRate);
+    else
+        m_audio->append(pcm);
+    m_given += pcm.size();
+}
+
 void EspeakVoice::onSynthesised(quint64 id, const Utterance &utterance)
 {
     if (id == 0 || id != m_pendingId)
@@ -82,13 +103,21 @@ void EspeakVoice::onSynthesised(quint64 id, const Utterance &utterance)
     m_pendingId = 0;
     m_cancel.reset();
     if (!utterance.spoken) {
+        m_audio->stop(); // any part of it that began
+        m_given = 0;
         m_text.clear();
         emit failed(utterance.fault);
         return;
     }
     m_utterance = utterance;
     m_nextWord = 0;
-    m_audio->play(m_utterance.pcm, m_utterance.sampleRate);
+    if (m_given == 0) {
+        m_audio->play(m_utterance.pcm, m_utterance.sampleRate);
+    } else {
+        m_audio->append(m_utterance.pcm.mid(m_given));
+        m_audio->complete();
+        m_given = 0;
+    }
     m_poll.start();
     tick();
 }

@@ -15,8 +15,9 @@ namespace character {
 class SpeechEngine;
 
 // The tutor's Italian voice: espeak-ng synthesises on the shared speech thread, the sound plays
-// here through the default audio output, and the words and the loudness are reported from the
-// position actually heard, polled only while speaking. Without a device it keeps the sound's
+// here through the default audio output (its first part while the rest is synthesised), and the
+// words and the loudness are reported from the position actually heard, polled only while
+// speaking, once the whole text is synthesised. Without a device it keeps the sound's
 // timing in silence; a text espeak cannot say fails (Voice::failed).
 class EspeakVoice : public Voice
 {
@@ -40,6 +41,7 @@ public:
     static constexpr int pollMs = 30;
 
 private:
+    void onPart(quint64 id, const QByteArray &pcm, int sampleRate);
     void onSynthesised(quint64 id, const Utterance &utterance);
     void tick();
     float levelAt(qint64 sample) const;
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancel;
     QString m_text;
     Utterance m_utterance;
+    qsizetype m_given = 0; // bytes of the pending text's sound already playing
     qsizetype m_nextWord = 0;
 };
 

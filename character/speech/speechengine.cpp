@@ -39,13 +39,16 @@ SpeechEngine::~SpeechEngine()
 }
 
 quint64 SpeechEngine::request(const QString &text,
-                              const std::shared_ptr<const std::atomic_bool> &cancelled)
+                              const std::shared_ptr<const std::atomic_bool> &cancelled,
+                              Synthesiser::FirstPart firstPart)
 {
     const quint64 id = ++m_lastId;
     Synthesiser *synthesiser = m_synthesiser;
     QMetaObject::invokeMethod(
         synthesiser,
-        [synthesiser, id, text, cancelled] { synthesiser->synthesise(id, text, cancelled); },
+        [synthesiser, id, text, cancelled, firstPart = std::move(firstPart)] {
+            synthesiser->synthesise(id, text, cancelled, firstPart);
+        },
         Qt::QueuedConnection);
     return id;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "character/speech/synthesiser.h"
+
 #include <QString>
 #include <QThread>
 
@@ -8,8 +10,6 @@
 #include <memory>
 
 namespace character {
-
-class Synthesiser;
 
 // The process's one synthesis thread and the Synthesiser on it, shared by every voice. It starts
 // with the first voice that asks for it and stops, joining its thread, when the last one lets it
@@ -30,8 +30,10 @@ public:
     Synthesiser *synthesiser() const { return m_synthesiser; }
 
     // Queues text; the result comes back as Synthesiser::synthesised with the returned id,
-    // unless cancelled is set before then.
-    quint64 request(const QString &text, const std::shared_ptr<const std::atomic_bool> &cancelled);
+    // unless cancelled is set before then. firstPart, if given, gets the first part of the
+    // sound on the synthesis thread (Synthesiser::synthesise()).
+    quint64 request(const QString &text, const std::shared_ptr<const std::atomic_bool> &cancelled,
+                    Synthesiser::FirstPart firstPart = {});
 
     // Starts loading espeak on the synthesis thread and returns at once, so that the first
     // usable() finds it loaded.

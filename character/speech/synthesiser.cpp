@@ -30,6 +30,13 @@ struct Collector
     const std::atomic_bool *cancelled = nullptr;
     const std::atomic_bool *closing = nullptr;
     bool aborted = false;
+    // Where the first part goes, once pcm holds firstPartBytes.
+    Synthesiser *synthesiser = nullptr;
+    const Synthesiser::FirstPart *firstPart = nullptr;
+    quint64 id = 0;
+    int sampleRate = 0;
+    qsizetype firstPartBytes = 0;
+    bool partGiven = false;
 };
 
 // espeak's callback has no context argument of its own; the worker is the only caller.
@@ -57,8 +64,18 @@ int collect(short *wav, int numsamples, espeak_EVENT *events)
         c->aborted = true;
         return 1; // espeak stops synthesising
     }
-    if (wav != nullptr && numsamples > 0)
+    if (wav != nullptr && numsamples > 0) {
         c->pcm.append(reinterpret_cast<const char *>(wav), qsizetype(numsamples) * 2);
+        // The rest follows within milliseconds (espeak is hundreds of times faster than
+        // speech), well before the device has played the first part, so it all comes at the
+        // end: one hand-over more, not one for each of espeak's buffers.
+        if (!c->partGiven && c->pcm.size() >= c->firstPartBytes) {
+            c->partGiven = true;
+            if (*c->firstPart)
+                (*c->firstPart)(c->pcm, c->sampleRate);
+            emit c->synthesiser->partSynthesised(c->id, c->pcm, c->sampleRate);
+        }
+    }
     for (const espeak_EVENT *e = events; e != nullptr && e->type != espeakEVENT_LIST_TERMINATED;
          ++e) {
         if (e->type == espeakEVENT_WORD)
@@ -190,7 +207,8 @@ bool Synthesiser::initialise()
 }
 
 void Synthesiser::synthesise(quint64 id, const QString &text,
-                             const std::shared_ptr<const std::atomic_bool> &cancelled)
+                             const std::shared_ptr<const std::atomic_bool> &cancelled,
+                             const FirstPart &firstPart)
 {
     if (cancelled->load() || m_closing.load())
         return;
@@ -205,6 +223,11 @@ void Synthesiser::synthesise(quint64 id, const QString &text,
     Collector collector;
     collector.cancelled = cancelled.get();
     collector.closing = &m_closing;
+    collector.synthesiser = this;
+    collector.firstPart = &firstPart;
+    collector.id = id;
+    collector.sampleRate = espeak_ng_GetSampleRate();
+    collector.firstPartBytes = qsizetype(collector.sampleRate) * firstPartMs / 1000 * 2;
     t_collector = &collector;
     const SpokenText spoken = spokenText(text);
     const QByteArray utf8 = spoken.text.toUtf8();

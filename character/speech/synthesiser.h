@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace character {
@@ -22,6 +23,8 @@ class Synthesiser : public QObject
 
 public:
     enum class State { Untried, Ready, Failed };
+    // Takes the first part of a text's sound on the synthesis thread, as soon as it is made.
+    using FirstPart = std::function<void(const QByteArray &pcm, int sampleRate)>;
 
     // An empty dataPath lets espeak find its data where it was installed.
     explicit Synthesiser(const QString &dataPath, QObject *parent = nullptr);
@@ -31,9 +34,11 @@ public:
     // failure is remembered, with its reason (fault()).
     bool initialise();
     // Worker thread only. Emits synthesised() unless cancelled is set first (or close() was
-    // called): a cancelled request leaves no trace.
+    // called): a cancelled request leaves no trace. firstPart, if given, takes the sound of
+    // partSynthesised() just before it is emitted, on this thread.
     void synthesise(quint64 id, const QString &text,
-                    const std::shared_ptr<const std::atomic_bool> &cancelled);
+                    const std::shared_ptr<const std::atomic_bool> &cancelled,
+                    const FirstPart &firstPart = {});
 
     // Any thread.
     static State state();
@@ -46,8 +51,16 @@ public:
     // slower than espeak's default of 175, while vowels stay crisp (below about 125 espeak
     // drags them out and the numbers sound slurred).
     static constexpr int wordsPerMinute = 135;
+    // The sound a long text has once it is handed over ahead of the rest, so that it can be
+    // heard while the rest is synthesised.
+    static constexpr int firstPartMs = 200;
 
 signals:
+    // Ahead of synthesised(), for a text longer than firstPartMs: its sound up to there, as
+    // soon as espeak has made it. Parts of one text follow each other (today there is one);
+    // synthesised() still carries the whole sound, theirs included. A cancelled request may
+    // have given parts, but gives no more.
+    void partSynthesised(quint64 id, const QByteArray &pcm, int sampleRate);
     void synthesised(quint64 id, const character::Utterance &utterance);
 
 private:

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// What the program and the voice module know of each other. The module holds espeak, Qt
-// Multimedia and the sound server's libraries, some forty in all, so that the program starts
-// without them and loads them once its window is on screen. Plain C++ interfaces cross, and
+// What the program and the voice module know of each other. The module holds espeak and the
+// sound server's library, so that the program starts without them and loads them once its
+// window is on screen. Plain C++ interfaces cross, and
 // QString, a value of the Qt Core both sides share; no QObject, signal or meta-object does:
 // each side keeps those to itself.
 namespace character::voicemodule {

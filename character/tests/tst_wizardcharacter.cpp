@@ -203,6 +203,8 @@ private slots:
     void destroyedWhileSpeaking();
     void tellsWhetherHeIsHeard();
     void restingRunsOnlyTheIdleSingleShot();
+    void requestCuttingAFidgetShortEndsOnce_data();
+    void requestCuttingAFidgetShortEndsOnce();
     void stageStaysOnTopAndLetsClicksThroughBesideHim();
     void requestsLeaveTheStackingAlone();
     void hisFaceChangesNoOutline_data();
@@ -957,6 +959,65 @@ void TestWizardCharacter::restingRunsOnlyTheIdleSingleShot()
     c.Play(QStringLiteral("Wave"));
     QTRY_COMPARE(started.count(), 1);
     QCOMPARE(c.currentAnimation(), c.file().animation(QStringLiteral("Wave")));
+}
+
+void TestWizardCharacter::requestCuttingAFidgetShortEndsOnce_data()
+{
+    QTest::addColumn<QString>("text");    // what he is asked to say; empty: Show, while shown
+    QTest::addColumn<bool>("voiceFirst"); // the voice ends while the fidget's frames still run
+
+    QTest::newRow("words outlast the frames") << QStringLiteral("novecentonovantanove") << false;
+    QTest::newRow("words end under the frames") << QStringLiteral("novecentonovantanove") << true;
+    QTest::newRow("show, done at once") << QString() << false;
+}
+
+// A request cuts a fidget short, but the fidget's frames run on to their end: that end is not
+// the request's. Words end with the voice and then the balloon, and every request finishes
+// once.
+void TestWizardCharacter::requestCuttingAFidgetShortEndsOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, voiceFirst);
+
+    m_manualVoice = true;
+    WizardCharacter &c = shown();
+    QList<quint64> finished;
+    connect(&c, &WizardCharacter::finished, this, [&](quint64 id, bool) { finished << id; });
+    // His fidgets come at random, some over before a request can begin under them.
+    quint64 request = 0;
+    bool underFrames = false;
+    for (int attempt = 0; attempt < 20 && !underFrames; ++attempt) {
+        QTRY_VERIFY_WITH_TIMEOUT(c.isIdle() && c.isAnimating(), 5000);
+        finished.clear();
+        request = text.isEmpty() ? c.Show().id : c.Speak(text).id;
+        if (text.isEmpty()) {
+            QTRY_COMPARE(finished, QList<quint64>{request});
+        } else {
+            QTRY_COMPARE(m_voices.said.size(), attempt + 1);
+        }
+        underFrames = c.isAnimating();
+        if (!underFrames && !text.isEmpty()) {
+            voice(c)->end();
+            QTRY_VERIFY(c.isIdle() && !c.balloon().isVisible());
+        }
+    }
+    QVERIFY2(underFrames, "no request began under a fidget's frames");
+    if (!text.isEmpty()) {
+        if (voiceFirst)
+            voice(c)->end();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isAnimating(), 5000);
+        if (!voiceFirst) {
+            QVERIFY(finished.isEmpty());
+            QVERIFY(c.balloon().isVisible());
+            voice(c)->end();
+        }
+        QTRY_VERIFY(!c.balloon().isVisible());
+        QTRY_COMPARE(finished, QList<quint64>{request});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!c.isAnimating(), 5000);
+    QTest::qWait(100); // for a second end, which must not come
+    QCOMPARE(finished, QList<quint64>{request});
+    QVERIFY(c.isIdle());
 }
 
 void TestWizardCharacter::stageStaysOnTopAndLetsClicksThroughBesideHim()

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QThread>
 
+#include <pulse/pulseaudio.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -42,9 +47,6 @@ NullSinkServer::NullSinkServer() : m_home(qgetenv("HOME"))
         QStringLiteral("--load=module-null-sink sink_name=%1 "
                        "sink_properties=device.description=%2")
             .arg(sinkName, sinkDescription),
-        // Qt lists no monitor sources: the sink's monitor is remapped into one it lists.
-        QStringLiteral("--load=module-remap-source source_name=%1 master=%2.monitor")
-            .arg(heardName, sinkName),
         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket),
     };
     // Its home and runtime directories are ours, so it touches nothing of the user's;
@@ -139,6 +141,161 @@ QString NullSinkServer::serverLog() const
 {
     QFile log(m_dir.filePath(QStringLiteral("server.log")));
     return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+}
+
+namespace {
+
+// Runs the loop until done() or the connection fails.
+template <typename Done> bool runUntil(pa_mainloop *loop, pa_context *context, Done done)
+{
+    while (!done()) {
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) ||
+            pa_mainloop_iterate(loop, 1, nullptr) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString defaultOutputDescription()
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Contalesto tests");
+    struct Answer
+    {
+        bool server = false;
+        bool sink = false;
+        QByteArray sinkName;
+        QString description;
+    } answer;
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+        runUntil(loop, context,
+                 [&] { return pa_context_get_state(context) == PA_CONTEXT_READY; })) {
+        pa_operation_unref(pa_context_get_server_info(
+            context,
+            [](pa_context *, const pa_server_info *info, void *data) {
+                auto *a = static_cast<Answer *>(data);
+                if (info != nullptr && info->default_sink_name != nullptr)
+                    a->sinkName = info->default_sink_name;
+                a->server = true;
+            },
+            &answer));
+        if (runUntil(loop, context, [&] { return answer.server; }) && !answer.sinkName.isEmpty()) {
+            pa_operation_unref(pa_context_get_sink_info_by_name(
+                context, answer.sinkName.constData(),
+                [](pa_context *, const pa_sink_info *info, int eol, void *data) {
+                    auto *a = static_cast<Answer *>(data);
+                    if (info != nullptr)
+                        a->description = QString::fromUtf8(info->description);
+                    if (eol != 0)
+                        a->sink = true;
+                },
+                &answer));
+            runUntil(loop, context, [&] { return answer.sink; });
+        }
+    }
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return answer.description;
+}
+
+int playingStreams()
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Contalesto tests");
+    struct Answer
+    {
+        bool done = false;
+        int streams = 0;
+    } answer;
+    bool answered = false;
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+        runUntil(loop, context,
+                 [&] { return pa_context_get_state(context) == PA_CONTEXT_READY; })) {
+        pa_operation_unref(pa_context_get_sink_input_info_list(
+            context,
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *data) {
+                auto *a = static_cast<Answer *>(data);
+                if (info != nullptr)
+                    ++a->streams;
+                if (eol != 0)
+                    a->done = true;
+            },
+            &answer));
+        answered = runUntil(loop, context, [&] { return answer.done; });
+    }
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return answered ? answer.streams : -1;
+}
+
+SinkListener::SinkListener()
+{
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, sampleRate, 1};
+    pa_buffer_attr buffer{};
+    buffer.maxlength = std::uint32_t(-1);
+    buffer.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
+    m_simple = pa_simple_new(nullptr, "Contalesto tests", PA_STREAM_RECORD,
+                             NullSinkServer::heardName.toUtf8().constData(), "heard", &spec,
+                             nullptr, &buffer, nullptr);
+    if (m_simple == nullptr)
+        return;
+    m_thread = std::thread([this, simple = m_simple, bytes = buffer.fragsize] {
+        QByteArray chunk(qsizetype(bytes), Qt::Uninitialized);
+        while (!m_stop.load() &&
+               pa_simple_read(simple, chunk.data(), size_t(chunk.size()), nullptr) >= 0) {
+            const std::lock_guard lock(m_mutex);
+            m_heard.append(chunk);
+        }
+    });
+}
+
+SinkListener::~SinkListener()
+{
+    m_stop.store(true);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_simple != nullptr)
+        pa_simple_free(m_simple);
+}
+
+qsizetype SinkListener::samples() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_heard.size() / 2;
+}
+
+double SinkListener::rms(qsizetype from, qsizetype to) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
+    const qsizetype end = to < 0 ? m_heard.size() / 2 : std::min(to, m_heard.size() / 2);
+    double sum = 0;
+    for (qsizetype i = from; i < end; ++i)
+        sum += double(samples[i]) * samples[i];
+    return end <= from ? 0 : std::sqrt(sum / double(end - from)) / 32768.0;
+}
+
+double SinkListener::peak(qsizetype from) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
+    int loudest = 0;
+    for (qsizetype i = from; i < m_heard.size() / 2; ++i)
+        loudest = std::max(loudest, std::abs(int(samples[i])));
+    return loudest / 32768.0;
+}
+
+std::vector<qint16> SinkListener::heard(qsizetype from) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto *samples = reinterpret_cast<const qint16 *>(m_heard.constData());
+    const qsizetype count = m_heard.size() / 2;
+    return from >= count ? std::vector<qint16>()
+                         : std::vector<qint16>(samples + from, samples + count);
 }
 
 } // namespace testsupport

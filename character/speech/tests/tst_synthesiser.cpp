@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <mutex>
 
 using character::SpeechEngine;
 using character::Synthesiser;
@@ -52,6 +53,8 @@ private slots:
     void initTestCase();
     void speaksText_data();
     void speaksText();
+    void firstPartComesAheadOfTheWhole_data();
+    void firstPartComesAheadOfTheWhole();
     void cancelledRequestLeavesNoTrace();
     void restartsAfterTheLastUserLeaves();
 
@@ -133,6 +136,81 @@ void TestSynthesiser::speaksText()
     }
     const qint64 firstMs = utterance.words.first().sample * 1000 / utterance.sampleRate;
     QVERIFY2(firstMs >= firstFromMs && firstMs <= firstToMs, qPrintable(QString::number(firstMs)));
+}
+
+void TestSynthesiser::firstPartComesAheadOfTheWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("longest number")
+        << QStringLiteral("novemilioninovecentonovantanovemilanovecentonovantanove");
+    QTest::newRow("sentence") << QStringLiteral("Allora attenzione, vi detto dei numeri");
+    QTest::newRow("short word") << QStringLiteral("tre");
+}
+
+// The first part is handed over once, to the function given with the request and then as a
+// signal, before the whole, and is the start of the whole.
+void TestSynthesiser::firstPartComesAheadOfTheWhole()
+{
+    QFETCH(QString, text);
+
+    std::mutex mutex;
+    QStringList log;
+    QByteArray handed;
+    QByteArray signalled;
+    int handedRate = 0;
+    QThread *handedOn = nullptr;
+    Utterance whole;
+    quint64 id = 0;
+    std::atomic<quint64> wanted{0}; // set before the request can be served
+    Synthesiser *synthesiser = m_engine->synthesiser();
+    QObject context;
+    connect(
+        synthesiser, &Synthesiser::partSynthesised, &context,
+        [&](quint64 of, const QByteArray &pcm) {
+            const std::lock_guard lock(mutex);
+            if (of == wanted.load()) {
+                log << QStringLiteral("part");
+                signalled = pcm;
+            }
+        },
+        Qt::DirectConnection);
+    connect(
+        synthesiser, &Synthesiser::synthesised, &context,
+        [&](quint64 of, const Utterance &utterance) {
+            const std::lock_guard lock(mutex);
+            if (of == wanted.load()) {
+                log << QStringLiteral("whole");
+                whole = utterance;
+            }
+        },
+        Qt::DirectConnection);
+    // Held while the request is made, so that nothing of it is served before its id is known.
+    {
+        const std::lock_guard lock(mutex);
+        id = m_engine->request(text, live(), [&](const QByteArray &pcm, int sampleRate) {
+            const std::lock_guard held(mutex);
+            log << QStringLiteral("handed");
+            handed = pcm;
+            handedRate = sampleRate;
+            handedOn = QThread::currentThread();
+        });
+        wanted.store(id);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const std::lock_guard held(mutex);
+            return log.contains(QStringLiteral("whole"));
+        }(),
+        30000);
+    const std::lock_guard lock(mutex);
+    QVERIFY(whole.spoken);
+    QCOMPARE(log, (QStringList{"handed", "part", "whole"}));
+    QCOMPARE(handed, signalled);
+    QCOMPARE(handedRate, whole.sampleRate);
+    QVERIFY(handedOn != QThread::currentThread()); // on the synthesis thread
+    const qsizetype firstPart = qsizetype(whole.sampleRate) * Synthesiser::firstPartMs / 1000;
+    QVERIFY2(handed.size() / 2 >= firstPart, qPrintable(QString::number(handed.size() / 2)));
+    QVERIFY(whole.pcm.startsWith(handed));
 }
 
 void TestSynthesiser::cancelledRequestLeavesNoTrace()
