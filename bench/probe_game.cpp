@@ -114,27 +114,13 @@ private:
         return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - m_t0) * 1000;
     }
 
-    // "Nuovo calcolo" once the box for a drawn 0 is closed, while it still stands there.
-    void drawAgainAfterZero()
-    {
-        if (m_wordsSeen || !m_window->Text2->text().isEmpty() ||
-            m_window->Text1->text() != QStringLiteral("0"))
-            return;
-        if (QApplication::activeModalWidget()) {
-            later(10, [this] { drawAgainAfterZero(); });
-            return;
-        }
-        m_window->cmdNext->click();
-    }
-
     void wordsPainted()
     {
         // The box opens with its designed placeholder; the exercise replaces it.
         const QString words = m_window->Text2->text();
         // (The school day answers a 0 as any other number once it has begun.)
         const bool begun = m_mode == QStringLiteral("schoolday") && m_exercises > 0;
-        if (!m_wordsSeen && !begun && words.isEmpty() &&
-            m_window->Text1->text() == QStringLiteral("0")) {
+        if (!m_wordsSeen && !begun && showsDrawnZero(*m_window)) {
             // A drawn 0 has no words (a box, answered by the probe, asks for a number instead).
             // Start-up to the first words cannot be timed in this run: said, and the caller runs
             // it again; every other mode asks for the next number and goes on.
@@ -144,7 +130,7 @@ private:
                                      "words: no start-up figure\n");
                 later(0, [] { QCoreApplication::exit(3); });
             } else {
-                later(0, [this] { drawAgainAfterZero(); });
+                later(0, [this] { drawAgainAfterZero(m_window, [this] { return !m_wordsSeen; }); });
             }
             return;
         }

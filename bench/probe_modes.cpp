@@ -116,26 +116,12 @@ private:
             return;
         }
         const QString words = m_window->Text2->text();
-        if (words.isEmpty() && m_window->Text1->text() == QStringLiteral("0"))
-            later(0, [this] { drawAgainAfterZero(); });
+        if (showsDrawnZero(*m_window))
+            later(0, [this] { drawAgainAfterZero(m_window, [this] { return !m_begun; }); });
         if (words.isEmpty() || words == m_placeholder)
             return;
         m_begun = true;
         later(100, [this] { begin(); });
-    }
-
-    // A first number of 0 has no words (a box, answered, asks for a number instead): "Nuovo
-    // calcolo" once the box is closed, while it still stands there.
-    void drawAgainAfterZero()
-    {
-        if (m_begun || !m_window->Text2->text().isEmpty() ||
-            m_window->Text1->text() != QStringLiteral("0"))
-            return;
-        if (QApplication::activeModalWidget()) {
-            later(10, [this] { drawAgainAfterZero(); });
-            return;
-        }
-        m_window->cmdNext->click();
     }
 
     QString m_placeholder;

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/probe_window.h"
 
+#include "ui/picturebutton.h"
+#include "ui/tavola.h"
+#include "ui/wordsbox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -88,6 +93,24 @@ bool PaintCounter::eventFilter(QObject *watched, QEvent *event)
         tally.second += qint64(r.width()) * r.height();
     }
     return false;
+}
+
+bool showsDrawnZero(const ui::Tavola &window)
+{
+    return window.Text2->text().isEmpty() && window.Text1->text() == QStringLiteral("0");
+}
+
+void drawAgainAfterZero(ui::Tavola *window, std::function<bool()> waiting)
+{
+    if (!waiting() || !showsDrawnZero(*window))
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(10, window, [window, waiting = std::move(waiting)]() mutable {
+            drawAgainAfterZero(window, std::move(waiting));
+        });
+        return;
+    }
+    window->cmdNext->click();
 }
 
 void sendKey(QWidget *to, Qt::Key key, const QString &text)

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace ui {
+class Tavola;
+}
+
 namespace probe {
 
 // Lets the widget paint inside the filter, so the callback runs once the paint is really done.
@@ -60,6 +64,13 @@ protected:
 private:
     std::map<std::string, std::pair<int, qint64>> m_paints;
 };
+
+// A drawn 0 has no words: a box (answered by the probe) asks for a number instead, and the
+// words box stays empty with 0 in the digits.
+bool showsDrawnZero(const ui::Tavola &window);
+// "Nuovo calcolo" once the box for a drawn 0 is closed, while the 0 still stands there and
+// the caller still waits for words.
+void drawAgainAfterZero(ui::Tavola *window, std::function<bool()> waiting);
 
 void sendKey(QWidget *to, Qt::Key key, const QString &text);
 void typeDigits(QWidget *to, const QString &digits);
