@@ -103,18 +103,23 @@ QFont WordsBox::largestFitting(const QStringList &lines) const
             return qCeil(metrics.horizontalAdvance(line)) <= room;
         });
     };
-    QFont candidate = m_designed;
-    if (fits(candidate))
-        return candidate;
+    // The designed size's measures, taken once: they say whether it fits and, when it does
+    // not, where the search below starts.
+    const QFontMetricsF metrics(m_designed, this);
+    bool designedFits = lines.size() < 2 || lines.size() * metrics.height() <= height;
+    qreal ratio = 1;
+    for (const QString &line : lines) {
+        const qreal advance = metrics.horizontalAdvance(line);
+        designedFits = designedFits && qCeil(advance) <= room;
+        ratio = std::min(ratio, room / std::max(1.0, advance));
+    }
+    if (designedFits)
+        return m_designed;
     // The largest size on the grid below the designed one that fits. A line's advance grows
     // about in proportion to the size, so the search starts at the size the designed one's
     // measures point to and takes a step or two from there, instead of stepping down from the
     // designed size (a font at each size is costly, and a long number is many steps down).
     const qreal designed = m_designed.pointSizeF();
-    const QFontMetricsF metrics(m_designed, this);
-    qreal ratio = 1;
-    for (const QString &line : lines)
-        ratio = std::min(ratio, room / std::max(1.0, metrics.horizontalAdvance(line)));
     if (lines.size() > 1)
         ratio = std::min(ratio, height / (lines.size() * metrics.height()));
     const int lowest = lowestStep(m_designed); // the grid's last size
