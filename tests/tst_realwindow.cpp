@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,6 +65,22 @@ XNames xNames(const testsupport::XClient &x, QWidget *window, const QString &exp
     return names;
 }
 
+// The text of a box at each of its paints.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(QLineEdit *box) : QObject(box) { box->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << static_cast<QLineEdit *>(watched)->text();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestRealWindow : public QObject
@@ -74,6 +91,7 @@ private slots:
     void init();
     void cleanup();
     void opensMaximisedAndStartsOnce();
+    void firstFrameShowsTheFirstNumber();
     void readsOnlyTheImageFormatsItUses();
     void keyboardOnlyRound();
     void focusBackFromAnotherWindowStartsNothing();
@@ -96,6 +114,7 @@ private slots:
 
 private:
     ui::Tavola &w() { return *m_game->window(); }
+    game::Game *newGame();
     // Runs each step on the next box the game opens, in turn, once the window manager has
     // taken the box up; returns at once, the steps run while the boxes are open.
     void onBoxes(QList<std::function<void(QWidget *)>> steps);
@@ -135,15 +154,20 @@ void TestRealWindow::init()
     m_store.settings = {};
     if (QTest::currentDataTag() && QByteArray(QTest::currentDataTag()) == "keypad")
         m_store.settings.tastierino = game::Tastierino::Sempre;
-    m_game = new game::Game({m_dialogs, m_clock, m_draw,
-                             [](QWidget *window) {
-                                 // Everything forty times faster, silent.
-                                 return new character::WizardAgent(window, {}, 0.025);
-                             },
-                             [](int) {}, &m_store});
+    m_game = newGame();
     QVERIFY(m_game->start());
     QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
     QTRY_COMPARE(m_draw.draws, 1);
+}
+
+game::Game *TestRealWindow::newGame()
+{
+    return new game::Game({m_dialogs, m_clock, m_draw,
+                           [](QWidget *window) {
+                               // Everything forty times faster, silent.
+                               return new character::WizardAgent(window, {}, 0.025);
+                           },
+                           [](int) {}, &m_store});
 }
 
 void TestRealWindow::cleanup()
@@ -165,6 +189,27 @@ void TestRealWindow::opensMaximisedAndStartsOnce()
     QCOMPARE(w().Text3->geometry(), QRect(8, 344, 665, 97));
     QVERIFY(w().Text3->hasFocus());
     QTest::qWait(200);
+    QCOMPARE(m_draw.draws, 1);
+}
+
+// openbox focuses a window as it maps it, so the activation can wait in the queue right behind
+// the first expose (here the test holds the event loop while the two arrive). The first frame
+// then already shows the first number, not the designed texts painted over at once.
+void TestRealWindow::firstFrameShowsTheFirstNumber()
+{
+    delete m_game;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_draw = {};
+    m_draw.next = {7};
+    m_game = newGame();
+    QVERIFY(m_game->start());
+    const QString designed = w().Text2->text();
+    const auto *painted = new PaintedTexts(w().Text2);
+    QThread::msleep(500);
+    QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
+    QTRY_VERIFY(painted->texts.contains(QStringLiteral("sette")));
+    QCOMPARE(painted->texts.first(), QStringLiteral("sette"));
+    QVERIFY(!painted->texts.contains(designed));
     QCOMPARE(m_draw.draws, 1);
 }
 

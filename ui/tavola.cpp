@@ -15,6 +15,7 @@
 #include "ui/wordsbox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -440,6 +442,13 @@ void Tavola::createMenus()
 
 bool Tavola::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show && !m_exposeWatched && !m_activated && windowHandle()) {
+        // A window manager that focuses the window as it maps it queues the activation right
+        // behind the first expose. Letting the activation run first, the first frame already
+        // shows the first exercise, instead of the designed texts painted over at once.
+        m_exposeWatched = true;
+        windowHandle()->installEventFilter(this);
+    }
     if (event->type() != QEvent::WindowActivate || m_activated)
         return QMainWindow::event(event);
     // Only the first activation of this window starts the game; focus coming
@@ -452,6 +461,35 @@ bool Tavola::event(QEvent *event)
 
 bool Tavola::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Paint)) {
+        if (!windowHandle()->isExposed())
+            return false; // hidden again: Qt's to handle
+        // The first expose, and the paint Qt sends with it, are held for one turn of the
+        // event loop; by then an activation that was queued behind them has run, and one that
+        // was not comes later, to a window already painted.
+        if (!m_exposeHeld) {
+            if (m_activated) {
+                watched->removeEventFilter(this);
+                return false;
+            }
+            m_exposeHeld = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QWindow *window = windowHandle();
+                    if (!window)
+                        return;
+                    window->removeEventFilter(this);
+                    if (window->isExposed()) {
+                        QExposeEvent expose(QRect(QPoint(), window->size()));
+                        QCoreApplication::sendEvent(window, &expose);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
     if (watched == Text3 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Tab and Backtab move the focus, and Alt with a letter is an access

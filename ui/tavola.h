@@ -132,6 +132,8 @@ private:
     TavolaHandlers &m_handlers;
     QWidget *m_surface = nullptr; // the client area the design is measured from
     bool m_activated = false;
+    bool m_exposeWatched = false;  // the window's first expose is watched
+    bool m_exposeHeld = false;     // and held until the activation queued behind it has run
     bool m_surfacePressed = false; // a left press began on bare surface
 
     std::unique_ptr<LayoutScale> m_layout; // the surface as designed, drawn smaller
