@@ -193,8 +193,9 @@ void TestRealWindow::opensMaximisedAndStartsOnce()
 }
 
 // openbox focuses a window as it maps it, so the activation can wait in the queue right behind
-// the first expose (here the test holds the event loop while the two arrive). The first frame
-// then already shows the first number, not the designed texts painted over at once.
+// the first expose (here the test holds the event loop until the X server has given the window
+// its focus). The first frame then already shows the first number, not the designed texts
+// painted over at once.
 void TestRealWindow::firstFrameShowsTheFirstNumber()
 {
     delete m_game;
@@ -205,7 +206,11 @@ void TestRealWindow::firstFrameShowsTheFirstNumber()
     QVERIFY(m_game->start());
     const QString designed = w().Text2->text();
     const auto *painted = new PaintedTexts(w().Text2);
-    QThread::msleep(500);
+    const WId window = w().winId();
+    for (int i = 0; i < 500 && m_x.inputFocus() != window; ++i)
+        QThread::msleep(10);
+    QCOMPARE(m_x.inputFocus(), window);
+    QThread::msleep(100); // for Qt's reader thread to take the focus event off the connection
     QVERIFY(QTest::qWaitForWindowActive(m_game->window()));
     QTRY_VERIFY(painted->texts.contains(QStringLiteral("sette")));
     QCOMPARE(painted->texts.first(), QStringLiteral("sette"));

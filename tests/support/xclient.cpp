@@ -53,6 +53,17 @@ QString XClient::textProperty(WId window, const char *name) const
     return text;
 }
 
+WId XClient::inputFocus() const
+{
+    if (!m_connection)
+        return 0;
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    const WId focus = reply ? WId(reply->focus) : 0;
+    std::free(reply);
+    return focus;
+}
+
 void XClient::requestClose(WId window) const
 {
     if (!m_connection)

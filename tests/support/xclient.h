@@ -23,6 +23,8 @@ public:
 
     // A text property such as _NET_WM_NAME or WM_NAME; a null string when the window has none.
     QString textProperty(WId window, const char *name) const;
+    // The window that has the keyboard focus, as the X server has it now.
+    WId inputFocus() const;
     // _NET_CLOSE_WINDOW to the window manager, which then asks the window to close itself.
     void requestClose(WId window) const;
 
